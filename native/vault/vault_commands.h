@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace lonta::vault {
+
+class VaultState;
+
+// The answer of a vault command: on success `value` holds JSON text (for
+// example "null", a JSON string or the status object); on failure `error`
+// holds the ErrorCode text, such as "wrong_password" or
+// "write_failed:Permission denied (os error 13)".
+struct CommandResult {
+    bool ok = false;
+    std::string value;
+    std::string error;
+
+    static CommandResult success(std::string json) { return {true, std::move(json), {}}; }
+    static CommandResult failure(std::string code) { return {false, {}, std::move(code)}; }
+};
+
+// Gives the roaming application-data folder of the user (the parent of the
+// application's own folder), or throws std::runtime_error with the text to
+// report when it cannot be determined. The app uses the platform's folder;
+// tests hand in a temporary one.
+using DataDirResolver = std::function<std::filesystem::path()>;
+DataDirResolver system_data_dir();
+
+// Named string arguments of a command, as they arrive over the bridge.
+using CommandArgs = std::map<std::string, std::string, std::less<>>;
+
+CommandResult vault_status(VaultState& state, const DataDirResolver& dirs);
+CommandResult vault_create(VaultState& state, const DataDirResolver& dirs, std::string_view password,
+                           std::string_view data);
+CommandResult vault_unlock(VaultState& state, const DataDirResolver& dirs, std::string_view password);
+CommandResult vault_lock(VaultState& state);
+CommandResult vault_save(VaultState& state, const DataDirResolver& dirs, std::string_view data);
+CommandResult vault_change_password(VaultState& state, const DataDirResolver& dirs, std::string_view current,
+                                    std::string_view next);
+CommandResult vault_export(VaultState& state, const DataDirResolver& dirs, std::string_view path);
+CommandResult vault_import(VaultState& state, const DataDirResolver& dirs, std::string_view path,
+                           std::string_view password);
+
+// Runs a command by its name with named arguments, as the bridge delivers
+// them. An unknown name or a missing argument fails before the command runs
+// with a plain description of the problem.
+CommandResult run_vault_command(VaultState& state, const DataDirResolver& dirs, std::string_view name,
+                                const CommandArgs& args);
+
+} // namespace lonta::vault
