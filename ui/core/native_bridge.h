@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform_services.h"
+#include "vault/vault_commands.h"
+
+#include <QJSValue>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace lonta {
+
+class VaultWorker;
+
+// The answer of a vault operation, delivered on the GUI thread.
+struct BridgeResult {
+    bool ok = false;
+    QJsonValue value; // the command's result: null, the document text, or the status object
+    QString error; // the ErrorCode text when !ok, e.g. "write_failed:Disk full"
+
+    static BridgeResult success(QJsonValue value = QJsonValue::Null) { return {true, std::move(value), {}}; }
+    static BridgeResult failure(QString error) { return {false, QJsonValue::Null, std::move(error)}; }
+};
+using BridgeCallback = std::function<void(const BridgeResult&)>;
+
+// A one-shot timer on the GUI thread. The store's save debounce and the
+// clipboard clear are made through a TimerSource so that tests drive time.
+class OneShotTimer {
+public:
+    virtual ~OneShotTimer() = default;
+    virtual void start(int milliseconds) = 0; // restarts a running timer
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+};
+
+class TimerSource {
+public:
+    virtual ~TimerSource() = default;
+    virtual std::unique_ptr<OneShotTimer> makeTimer(std::function<void()> onTimeout) = 0;
+    static TimerSource& system(); // QTimer based
+};
+
+// The interface's one client of the native side: the eight vault operations,
+// the platform services, and turning failures into messages.
+//
+// All eight vault operations run on one serial worker thread, in the order
+// they are called, whoever calls them; their answers arrive on the GUI thread.
+// Passwords are used by the one call that carries them: the bridge's own
+// copies are overwritten with zeros once the command has run.
+//
+// QML reaches the instance that main installed as the singleton
+// `NativeBridge` (import Lonta.Core). Each vault operation takes a callback
+// last that receives one object { ok, value, error }:
+//
+//     NativeBridge.unlock(password, function (r) {
+//         if (r.ok) open(r.value); else errorText = NativeBridge.errorMessage(r.error)
+//     })
+class NativeBridge : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool hasNativeBridge READ hasNativeBridge CONSTANT)
+
+public:
+    // Runs one vault command by name; called on the worker thread.
+    using CommandRunner
+        = std::function<vault::CommandResult(std::string_view name, const vault::CommandArgs& args)>;
+
+    // The app: the real vault commands over one VaultState owned here.
+    NativeBridge(PlatformServices services, vault::DataDirResolver dirs, QObject* parent = nullptr);
+    // Any other backend (tests). Without a native backend, hasNativeBridge is
+    // false and export and restore fail with "desktop_only".
+    NativeBridge(PlatformServices services, CommandRunner runner, bool hasNativeBridge = true,
+        QObject* parent = nullptr);
+    ~NativeBridge() override;
+
+    // main installs the instance before the QML engine first asks for it.
+    static void setInstance(NativeBridge* bridge);
+    static NativeBridge* instance();
+    static NativeBridge* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
+    bool hasNativeBridge() const { return m_hasNativeBridge; }
+
+    void status(BridgeCallback done);
+    void create(const QString& password, const QString& data, BridgeCallback done);
+    void unlock(const QString& password, BridgeCallback done);
+    void lock(BridgeCallback done);
+    void save(const QString& data, BridgeCallback done);
+    void save(const QByteArray& data, BridgeCallback done);
+    void changePassword(const QString& current, const QString& next, BridgeCallback done);
+    void exportTo(const QString& path, BridgeCallback done);
+    void importFrom(const QString& path, const QString& password, BridgeCallback done);
+
+    Q_INVOKABLE void status(const QJSValue& callback);
+    Q_INVOKABLE void create(const QString& password, const QString& data, const QJSValue& callback);
+    Q_INVOKABLE void unlock(const QString& password, const QJSValue& callback);
+    Q_INVOKABLE void lock(const QJSValue& callback = QJSValue());
+    Q_INVOKABLE void save(const QString& data, const QJSValue& callback = QJSValue());
+    Q_INVOKABLE void changePassword(const QString& current, const QString& next, const QJSValue& callback);
+    Q_INVOKABLE void exportTo(const QString& path, const QJSValue& callback);
+    Q_INVOKABLE void importFrom(const QString& path, const QString& password, const QJSValue& callback);
+
+    // Vault operations issued and not yet answered.
+    int pendingOperations() const;
+
+    QString errorMessage(const QString& failure) const;
+    Q_INVOKABLE QString errorMessage(const QJSValue& failure) const;
+
+    // Opens a web address as typed; "https://" goes in front when it has no scheme.
+    Q_INVOKABLE void openExternal(const QString& address);
+    // "lonta-backup-2025-03-05.lonta" in English, on the shared clock.
+    Q_INVOKABLE QString defaultBackupFileName() const;
+    FileFilter backupFileFilter() const;
+
+    // Clipboard: a failed write answers its error text, success nothing.
+    std::optional<QString> writeClipboard(const QString& text);
+    Q_INVOKABLE void clearClipboard();
+    // The pending clear outlives the store that asked for it: a lock does not
+    // cancel it. A delay of 0 or less only cancels the pending one.
+    void scheduleClipboardClear(int milliseconds);
+    bool clipboardClearPending() const;
+
+    // File dialogs with the backup filter; nothing (null in QML) when cancelled.
+    void pickOpenFile(FileDialogService::PathCallback done);
+    void pickSaveFile(const QString& defaultName, FileDialogService::PathCallback done);
+    Q_INVOKABLE void pickOpenFile(const QJSValue& callback);
+    Q_INVOKABLE void pickSaveFile(const QString& defaultName, const QJSValue& callback);
+
+    // Notifications: the callbacks get a bool, and "granted", "denied" or "default".
+    void notificationPermissionGranted(std::function<void(bool)> done);
+    void requestNotificationPermission(std::function<void(QString)> done);
+    Q_INVOKABLE void notificationPermissionGranted(const QJSValue& callback);
+    Q_INVOKABLE void requestNotificationPermission(const QJSValue& callback);
+    Q_INVOKABLE void showNotification(const QString& title, const QString& body);
+
+    // Tests drive time through their own source; the source must outlive the
+    // bridge and every store.
+    void setTimerSource(TimerSource* timers);
+    TimerSource& timerSource() const { return *m_timers; }
+
+private:
+    void run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done);
+    void fail(QString error, BridgeCallback done);
+    BridgeCallback scriptCallback(const QJSValue& callback);
+
+    PlatformServices m_services;
+    CommandRunner m_runner;
+    bool m_hasNativeBridge = true;
+    std::unique_ptr<VaultWorker> m_worker;
+    TimerSource* m_timers = &TimerSource::system();
+    std::unique_ptr<OneShotTimer> m_clipboardClear;
+};
+
+} // namespace lonta

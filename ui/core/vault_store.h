@@ -1,0 +1,167 @@
+#pragma once
+
+#include "vault_document.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+class QEventLoop;
+class QQmlEngine;
+class QJSEngine;
+
+namespace lonta {
+
+class NativeBridge;
+class OneShotTimer;
+
+// The open vault from one unlock to the next lock: the document, its saving,
+// navigation, notices and copying. Every screen reads and changes the
+// document only through here.
+//
+// Saving: update() replaces the document and saves it 350 ms after the last
+// of a burst of changes; a change that returns the document it was given
+// changed nothing and saves nothing. lock() writes what is pending, locks the
+// vault, then emits lockedOut().
+//
+// QML surface (import Lonta.Core):
+//   Vault.store            this store; throws "useVault outside provider"
+//                          when no vault is open
+//   Vault.isOpen           whether a store exists (safe to read any time)
+//   Vault.open(text)       opens document text after create or unlock and
+//                          makes a new store; "" on success, otherwise the
+//                          parser's message (show it with errorMessage)
+//   Vault.defaultDocumentText()  a new document for the first-run screen
+//   Vault signals          storeChanged(), lockedOut(), toastRequested(message, kind),
+//                          searchRequested(): the root connects once, here
+//   store.revision         grows with every document change (dataChanged)
+//   store.settings         the settings record as an object (dataChanged)
+//   store.updateSettings({ sidebarCollapsed: true })  changes settings fields
+//   store.saveState        "saved", "saving" or "error"
+//   store.page, store.focusId, navChanged()  emitted on every navigate()
+//   store.navigate(page, focusId), store.lock(), store.toast(message, kind),
+//   store.copy(text, label), store.openSearch()
+// On lock, Vault emits lockedOut() first (the root unloads the unlocked
+// screens there and then), and only then drops the store: anything still
+// reading Vault.store afterwards is a fault and fails loudly.
+class VaultStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A store comes from Vault.open()")
+    Q_PROPERTY(int revision READ revision NOTIFY dataChanged)
+    Q_PROPERTY(QVariantMap settings READ settingsMap NOTIFY dataChanged)
+    Q_PROPERTY(QString saveState READ saveStateText NOTIFY saveStateChanged)
+    Q_PROPERTY(QString page READ page NOTIFY navChanged)
+    Q_PROPERTY(QString focusId READ focusId NOTIFY navChanged)
+    Q_PROPERTY(bool locking READ isLocking NOTIFY lockingChanged)
+
+public:
+    enum class SaveState { Saved, Saving, Error };
+    static constexpr int saveDelayMs = 350;
+
+    VaultStore(NativeBridge& bridge, VaultDocument document, QObject* parent = nullptr);
+    ~VaultStore() override;
+
+    // The store of the open vault, or nullptr while locked. The shell uses it
+    // to write a pending change when the window closes.
+    static VaultStore* current();
+
+    const VaultDocument& data() const { return m_data; }
+    int revision() const { return m_revision; }
+    void update(const DocumentChange& change);
+    // After an import, whose content the vault already holds: no save.
+    void replaceData(VaultDocument document);
+    // The same from document text (a restored backup): "" when it opened,
+    // otherwise the parser's message and nothing changes.
+    Q_INVOKABLE QString replaceDataText(const QString& text);
+
+    QVariantMap settingsMap() const;
+    Q_INVOKABLE void updateSettings(const QVariantMap& changes);
+
+    SaveState saveState() const { return m_saveState; }
+    QString saveStateText() const;
+
+    QString page() const { return m_page; }
+    QString focusId() const { return m_focusId; }
+    Q_INVOKABLE void navigate(const QString& page, const QString& focusId = QString());
+
+    Q_INVOKABLE void lock();
+    bool isLocking() const { return m_locking; }
+    Q_INVOKABLE void toast(const QString& message, const QString& kind = QStringLiteral("info"));
+    Q_INVOKABLE void copy(const QString& text, const QString& label);
+    Q_INVOKABLE void openSearch();
+
+    // Starts saving what is pending now, without waiting for the debounce.
+    Q_INVOKABLE void flush();
+    // For closing the window: saves what is pending (or what failed to save
+    // last) and waits, running a local event loop, until every save has
+    // answered or the time is up. True when the document on disk is current.
+    bool flushAndWait(int timeoutMs);
+
+signals:
+    void dataChanged();
+    void saveStateChanged();
+    void navChanged();
+    void lockingChanged();
+    void lockedOut();
+    void toastRequested(const QString& message, const QString& kind);
+    void searchRequested();
+
+private:
+    void setSaveState(SaveState state);
+    void onSaveAnswered(bool ok, const QString& error);
+
+    NativeBridge* m_bridge;
+    VaultDocument m_data;
+    std::optional<VaultDocument> m_pending;
+    int m_revision = 0;
+    int m_savesOutstanding = 0;
+    SaveState m_saveState = SaveState::Saved;
+    QString m_page = QStringLiteral("dashboard");
+    QString m_focusId;
+    bool m_locking = false;
+    std::unique_ptr<OneShotTimer> m_saveTimer;
+    QEventLoop* m_waitLoop = nullptr;
+};
+
+// The accessor every screen uses (`useVault`), and the root's way to open a
+// vault and learn that it was locked. See VaultStore for the whole surface.
+class VaultProvider : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Vault)
+    QML_SINGLETON
+    Q_PROPERTY(lonta::VaultStore* store READ store NOTIFY storeChanged)
+    Q_PROPERTY(bool isOpen READ isOpen NOTIFY storeChanged)
+
+public:
+    explicit VaultProvider(QObject* parent = nullptr);
+    ~VaultProvider() override;
+    static VaultProvider* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
+    // For QML: throws the JS error "useVault outside provider" when no vault
+    // is open. C++ code asks VaultStore::current() instead.
+    VaultStore* store() const;
+    bool isOpen() const { return m_store != nullptr; }
+
+    Q_INVOKABLE QString open(const QString& text);
+    // Opens an already parsed document (C++ callers and tests).
+    VaultStore* open(VaultDocument document);
+    Q_INVOKABLE QString defaultDocumentText() const;
+
+signals:
+    void storeChanged();
+    void lockedOut();
+    void toastRequested(const QString& message, const QString& kind);
+    void searchRequested();
+
+private:
+    void close();
+
+    QPointer<VaultStore> m_store;
+};
+
+} // namespace lonta
