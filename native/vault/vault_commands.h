@@ -34,21 +34,21 @@ DataDirResolver system_data_dir();
 using CommandArgs = std::map<std::string, std::string, std::less<>>;
 
 CommandResult vault_status(VaultState& state, const DataDirResolver& dirs);
-CommandResult vault_create(VaultState& state, const DataDirResolver& dirs, std::string_view password,
-                           std::string_view data);
+CommandResult vault_create(
+    VaultState& state, const DataDirResolver& dirs, std::string_view password, std::string_view data);
 CommandResult vault_unlock(VaultState& state, const DataDirResolver& dirs, std::string_view password);
 CommandResult vault_lock(VaultState& state);
 CommandResult vault_save(VaultState& state, const DataDirResolver& dirs, std::string_view data);
-CommandResult vault_change_password(VaultState& state, const DataDirResolver& dirs, std::string_view current,
-                                    std::string_view next);
+CommandResult vault_change_password(
+    VaultState& state, const DataDirResolver& dirs, std::string_view current, std::string_view next);
 CommandResult vault_export(VaultState& state, const DataDirResolver& dirs, std::string_view path);
-CommandResult vault_import(VaultState& state, const DataDirResolver& dirs, std::string_view path,
-                           std::string_view password);
+CommandResult vault_import(
+    VaultState& state, const DataDirResolver& dirs, std::string_view path, std::string_view password);
 
 // Runs a command by its name with named arguments, as the bridge delivers
 // them. An unknown name or a missing argument fails before the command runs
 // with a plain description of the problem.
-CommandResult run_vault_command(VaultState& state, const DataDirResolver& dirs, std::string_view name,
-                                const CommandArgs& args);
+CommandResult run_vault_command(
+    VaultState& state, const DataDirResolver& dirs, std::string_view name, const CommandArgs& args);
 
 } // namespace lonta::vault

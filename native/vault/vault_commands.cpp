@@ -1,0 +1,332 @@
+#include "vault/vault_commands.h"
+
+#include "vault/file_io.h"
+#include "vault/os_error.h"
+#include "vault/vault_file.h"
+#include "vault/vault_keyring.h"
+#include "vault/vault_path.h"
+#include "vault/vault_state.h"
+
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+namespace lonta::vault {
+
+namespace {
+
+std::size_t quoted_length(std::string_view text)
+{
+    std::size_t length = 2;
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+        case '\\':
+        case '\b':
+        case '\f':
+        case '\n':
+        case '\r':
+        case '\t':
+            length += 2;
+            break;
+        default:
+            length += static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
+        }
+    }
+    return length;
+}
+
+// The text as a JSON string. Sized exactly up front: the document passes
+// through here, and a growing buffer would leave stray copies of it in
+// freed memory.
+std::string json_quote(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(quoted_length(text));
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+CommandResult null_result()
+{
+    return CommandResult::success("null");
+}
+
+CommandResult fail(std::string text)
+{
+    return CommandResult::failure(std::move(text));
+}
+
+bool exists_at(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::status(path, ignored));
+}
+
+// Unexpected trouble (memory exhausted, a library refusing to start) ends
+// the command with a failure rather than the process. Locks are scoped, so
+// they are released, and the keyring is left as it was.
+template <class Body> CommandResult guarded(Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return fail(os_error_text(std::make_error_code(std::errc::not_enough_memory)));
+    } catch (const std::system_error& error) {
+        return fail(os_error_text(error.code()));
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
+}
+
+// Writes the vault file and installs the keyring that goes with it as one
+// step under the state's lock, so the file on disk always matches the key
+// installed last and no save can interleave with the replacement.
+CommandResult replace_vault(VaultState& state, const std::filesystem::path& path, const VaultFile& file,
+    VaultKeyring keyring, bool must_not_exist)
+{
+    return state.with_lock([&](std::optional<VaultKeyring>& slot) {
+        if (must_not_exist && exists_at(path))
+            return fail("vault_exists");
+        if (Status written = write_vault_file(path, file); !written)
+            return fail(written.error());
+        slot = std::move(keyring);
+        return null_result();
+    });
+}
+
+} // namespace
+
+CommandResult vault_status(VaultState& state, const DataDirResolver& dirs)
+{
+    return guarded([&] {
+        const Result<std::filesystem::path> path = vault_path(dirs);
+        if (!path)
+            return fail(path.error());
+        const bool exists = exists_at(path.value());
+        const bool unlocked = state.is_unlocked();
+        std::string json = "{\"exists\":";
+        json += exists ? "true" : "false";
+        json += ",\"unlocked\":";
+        json += unlocked ? "true" : "false";
+        json += ",\"path\":";
+        json += json_quote(path_to_utf8(path.value()));
+        json += '}';
+        return CommandResult::success(std::move(json));
+    });
+}
+
+CommandResult vault_create(
+    VaultState& state, const DataDirResolver& dirs, std::string_view password, std::string_view data)
+{
+    return guarded([&] {
+        const Result<std::filesystem::path> path = vault_path(dirs);
+        if (!path)
+            return fail(path.error());
+        if (exists_at(path.value()))
+            return fail("vault_exists");
+        Result<VaultKeyring> keyring = new_keyring(password);
+        if (!keyring)
+            return fail(keyring.error());
+        const Result<VaultFile> sealed = seal_document(keyring.value(), data);
+        if (!sealed)
+            return fail(sealed.error());
+        return replace_vault(state, path.value(), sealed.value(), std::move(keyring).value(), true);
+    });
+}
+
+CommandResult vault_unlock(VaultState& state, const DataDirResolver& dirs, std::string_view password)
+{
+    return guarded([&] {
+        const Result<std::filesystem::path> path = vault_path(dirs);
+        if (!path)
+            return fail(path.error());
+        const Result<VaultFile> file = read_vault_file(path.value());
+        if (!file)
+            return fail(file.error());
+        Result<OpenedVault> opened = open_vault_file(file.value(), password);
+        if (!opened)
+            return fail(opened.error());
+        std::string answer = json_quote(opened->document.view());
+        state.install(std::move(opened->keyring));
+        return CommandResult::success(std::move(answer));
+    });
+}
+
+CommandResult vault_lock(VaultState& state)
+{
+    state.lock();
+    return null_result();
+}
+
+CommandResult vault_save(VaultState& state, const DataDirResolver& dirs, std::string_view data)
+{
+    return guarded([&] {
+        // Held throughout, so saves never overlap and a lock waits for a
+        // running save to finish.
+        return state.with_lock([&](std::optional<VaultKeyring>& keyring) {
+            if (!keyring)
+                return fail("vault_locked");
+            const Result<std::filesystem::path> path = vault_path(dirs);
+            if (!path)
+                return fail(path.error());
+            const Result<VaultFile> sealed = seal_document(*keyring, data);
+            if (!sealed)
+                return fail(sealed.error());
+            if (Status written = write_vault_file(path.value(), sealed.value()); !written)
+                return fail(written.error());
+            return null_result();
+        });
+    });
+}
+
+CommandResult vault_change_password(
+    VaultState& state, const DataDirResolver& dirs, std::string_view current, std::string_view next)
+{
+    return guarded([&] {
+        const Result<std::filesystem::path> path = vault_path(dirs);
+        if (!path)
+            return fail(path.error());
+        const Result<VaultFile> file = read_vault_file(path.value());
+        if (!file)
+            return fail(file.error());
+        SecretString document;
+        {
+            // The old key is needed only to decrypt; it is zeroed on leaving.
+            Result<OpenedVault> opened = open_vault_file(file.value(), current);
+            if (!opened)
+                return fail(opened.error());
+            document = std::move(opened->document);
+        }
+        Result<VaultKeyring> keyring = new_keyring(next);
+        if (!keyring)
+            return fail(keyring.error());
+        const Result<VaultFile> sealed = seal_document(keyring.value(), document.view());
+        if (!sealed)
+            return fail(sealed.error());
+        return replace_vault(state, path.value(), sealed.value(), std::move(keyring).value(), false);
+    });
+}
+
+CommandResult vault_export(VaultState& state, const DataDirResolver& dirs, std::string_view path)
+{
+    return guarded([&] {
+        if (!state.is_unlocked())
+            return fail("vault_locked");
+        const Result<std::filesystem::path> vault = vault_path(dirs);
+        if (!vault)
+            return fail(vault.error());
+        std::error_code error;
+        std::filesystem::copy_file(
+            vault.value(), path_from_utf8(path), std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            return fail("backup_failed:" + os_error_text(error));
+        return null_result();
+    });
+}
+
+CommandResult vault_import(
+    VaultState& state, const DataDirResolver& dirs, std::string_view path, std::string_view password)
+{
+    return guarded([&] {
+        const Result<VaultFile> file = read_vault_file(path_from_utf8(path));
+        if (!file)
+            return fail(file.error());
+        Result<OpenedVault> opened = open_vault_file(file.value(), password);
+        if (!opened)
+            return fail(opened.error());
+        const Result<std::filesystem::path> vault = vault_path(dirs);
+        if (!vault)
+            return fail(vault.error());
+        CommandResult replaced
+            = replace_vault(state, vault.value(), file.value(), std::move(opened->keyring), false);
+        if (!replaced.ok)
+            return replaced;
+        return CommandResult::success(json_quote(opened->document.view()));
+    });
+}
+
+CommandResult run_vault_command(
+    VaultState& state, const DataDirResolver& dirs, std::string_view name, const CommandArgs& args)
+{
+    std::string missing;
+    const auto arg = [&](std::string_view key) -> std::string_view {
+        const auto found = args.find(key);
+        if (found != args.end())
+            return found->second;
+        if (missing.empty())
+            missing = key;
+        return {};
+    };
+    const auto missing_failure = [&] { return fail("missing argument " + missing); };
+
+    if (name == "vault_status")
+        return vault_status(state, dirs);
+    if (name == "vault_lock")
+        return vault_lock(state);
+    if (name == "vault_create") {
+        const auto password = arg("password");
+        const auto data = arg("data");
+        return missing.empty() ? vault_create(state, dirs, password, data) : missing_failure();
+    }
+    if (name == "vault_unlock") {
+        const auto password = arg("password");
+        return missing.empty() ? vault_unlock(state, dirs, password) : missing_failure();
+    }
+    if (name == "vault_save") {
+        const auto data = arg("data");
+        return missing.empty() ? vault_save(state, dirs, data) : missing_failure();
+    }
+    if (name == "vault_change_password") {
+        const auto current = arg("current");
+        const auto next = arg("next");
+        return missing.empty() ? vault_change_password(state, dirs, current, next) : missing_failure();
+    }
+    if (name == "vault_export") {
+        const auto path = arg("path");
+        return missing.empty() ? vault_export(state, dirs, path) : missing_failure();
+    }
+    if (name == "vault_import") {
+        const auto path = arg("path");
+        const auto password = arg("password");
+        return missing.empty() ? vault_import(state, dirs, path, password) : missing_failure();
+    }
+    return fail("unknown command " + std::string(name));
+}
+
+} // namespace lonta::vault
