@@ -123,11 +123,10 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, std::size
     return bytes;
 }
 
-Status replace_file(
-    const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
+Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
 {
     Handle file(::CreateFileW(
-        temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return os_failure(last_os_error());
     while (!bytes.empty()) {
@@ -141,6 +140,14 @@ Status replace_file(
         return os_failure(last_os_error());
     if (!file.close())
         return os_failure(last_os_error());
+    return Done{};
+}
+
+Status replace_file(
+    const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
+{
+    if (Status written = write_whole_file(temporary, bytes); !written)
+        return written;
     if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return os_failure(last_os_error());
     return Done{};
@@ -197,10 +204,9 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, std::size
     return bytes;
 }
 
-Status replace_file(
-    const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
+Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
 {
-    Fd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file.valid())
         return os_failure(last_os_error());
     while (!bytes.empty()) {
@@ -213,12 +219,20 @@ Status replace_file(
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    // The data must be on the disk before the rename makes it the vault, so
-    // a power cut leaves the old file or the new one, never a torn one.
     if (::fsync(file.get()) != 0)
         return os_failure(last_os_error());
     if (!file.close())
         return os_failure(last_os_error());
+    return Done{};
+}
+
+Status replace_file(
+    const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
+{
+    // On the disk before the rename makes it the vault, so a power cut
+    // leaves the old file or the new one, never a torn one.
+    if (Status written = write_whole_file(temporary, bytes); !written)
+        return written;
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return os_failure(last_os_error());
 

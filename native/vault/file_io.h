@@ -25,6 +25,10 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, std::size
 Status replace_file(
     const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes);
 
+// Creates or truncates `path` and writes `bytes` into it, flushed to the
+// disk. Failure gives the system error text alone.
+Status write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
 // A path given as UTF-8 text (as command arguments arrive).
 std::filesystem::path path_from_utf8(std::string_view text);
 

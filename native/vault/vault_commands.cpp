@@ -251,11 +251,17 @@ CommandResult vault_export(VaultState& state, const DataDirResolver& dirs, std::
         const Result<std::filesystem::path> vault = vault_path(dirs);
         if (!vault)
             return fail(vault.error());
-        std::error_code error;
-        std::filesystem::copy_file(
-            vault.value(), path_from_utf8(path), std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            return fail("backup_failed:" + os_error_text(error));
+        const std::filesystem::path target = path_from_utf8(path);
+        const Result<std::string> bytes = read_whole_file(vault.value());
+        if (!bytes)
+            return fail("backup_failed:" + bytes.error());
+        // Exporting onto the vault file itself: it already is its own copy,
+        // and truncating it to write it again could lose it.
+        std::error_code ignored;
+        if (std::filesystem::equivalent(vault.value(), target, ignored))
+            return null_result();
+        if (Status written = write_whole_file(target, bytes.value()); !written)
+            return fail("backup_failed:" + written.error());
         return null_result();
     });
 }

@@ -1,0 +1,36 @@
+#include "vault/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace lonta::vault {
+namespace {
+
+TEST(Utf8, ValidationAndCounting)
+{
+    const struct {
+        std::string_view text;
+        bool valid;
+        std::size_t code_points;
+        std::string_view lossy;
+    } cases[] = {
+        {"", true, 0, ""},
+        {"abc", true, 3, "abc"},
+        {"ğğğ", true, 3, "ğğğ"},
+        {"€𝄞", true, 2, "€𝄞"},
+        {"\xff", false, 1, "\xEF\xBF\xBD"},
+        {"a\x80z", false, 3, "a\xEF\xBF\xBDz"},
+        {"\xc0\xaf", false, 2, "\xEF\xBF\xBD\xEF\xBF\xBD"}, // overlong "/"
+        {"\xed\xa0\x80", false, 3, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // surrogate
+        {"\xf4\x90\x80\x80", false, 4, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // above U+10FFFF
+        {"\xe2\x82", false, 1, "\xEF\xBF\xBD"}, // truncated "€"
+        {"\xe2\x82x", false, 2, "\xEF\xBF\xBDx"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
+        EXPECT_EQ(count_code_points(c.text), c.code_points) << c.text;
+        EXPECT_EQ(utf8_lossy(c.text), c.lossy) << c.text;
+    }
+}
+
+} // namespace
+} // namespace lonta::vault

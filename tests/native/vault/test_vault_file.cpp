@@ -1,0 +1,248 @@
+#include "vault/file_io.h"
+#include "vault/vault_file.h"
+#include "vault_fixture.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace lonta::vault {
+namespace {
+
+using testing::kDataDir;
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+
+constexpr const char* kSalt = "AAECAwQFBgcICQoLDA0ODw==";
+constexpr const char* kNonce = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYX";
+constexpr const char* kCipher = "3q2+7w==";
+
+std::string compact(const std::string& kdf = R"({"m_cost":65536,"t_cost":3,"p_cost":4})")
+{
+    return std::string(R"({"version":1,"kdf":)") + kdf + R"(,"salt":")" + kSalt + R"(","nonce":")" + kNonce
+        + R"(","ciphertext":")" + kCipher + R"("})";
+}
+
+VaultFile expected_file(KdfParams kdf = {65536, 3, 4}, std::uint32_t version = 1)
+{
+    return VaultFile{version, kdf, kSalt, kNonce, kCipher};
+}
+
+TEST(VaultFileFormat, WritesTheCompactFormInFixedOrder)
+{
+    EXPECT_EQ(serialise_vault_file(expected_file()), compact());
+}
+
+TEST(VaultFileFormat, ReadsWellFormedVariants)
+{
+    const struct {
+        std::string text;
+        VaultFile file;
+        const char* why;
+    } cases[] = {
+        {compact(), expected_file(), "compact"},
+        {R"( { "ciphertext" : "3q2+7w==", "nonce":"AAECAwQFBgcICQoLDA0ODxAREhMUFRYX",)"
+         "\n\t\"salt\":\"AAECAwQFBgcICQoLDA0ODw==\", \"kdf\":{\"p_cost\":4,\"t_cost\":3,\"m_cost\":65536},"
+         "\r\n\"version\":1 }\n\n",
+            expected_file(), "any order, white space around"},
+        {R"({"extra":[1,{"version":2}],"version":1,"kdf":{"m_cost":65536,"note":{"t_cost":0},"t_cost":3,"p_cost":4},)"
+         R"("salt":"AAECAwQFBgcICQoLDA0ODw==","nonce":"AAECAwQFBgcICQoLDA0ODxAREhMUFRYX","ciphertext":"3q2+7w==",)"
+         R"("more":null,"more":true})",
+            expected_file(), "unknown members at every level, even repeated, skipped"},
+        {compact(R"({"m_cost":0,"t_cost":4294967295,"p_cost":7})"), expected_file({0, 4294967295u, 7}),
+            "numbers at the ends of the range (checked later)"},
+        {R"({"version":2,"kdf":{"m_cost":1,"t_cost":1,"p_cost":1},"salt":"","nonce":"!","ciphertext":"?"})",
+            VaultFile{2, {1, 1, 1}, "", "!", "?"}, "other versions and bad Base64 are for opening to judge"},
+        {std::string(
+             R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"\u0041","nonce":"",)")
+                + R"("ciphertext":""})",
+            VaultFile{1, {65536, 3, 4}, "A", "", ""}, "escaped strings"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_vault_file(c.text);
+        ASSERT_TRUE(parsed.has_value()) << c.why;
+        EXPECT_EQ(*parsed, c.file) << c.why;
+    }
+}
+
+TEST(VaultFileFormat, RejectsMalformedFiles)
+{
+    const std::string good = compact();
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"", "empty"},
+        {"   ", "white space only"},
+        {"plain notes, not JSON", "not JSON"},
+        {"[]", "array"},
+        {"1", "number"},
+        {R"("vault")", "string"},
+        {good.substr(0, good.size() - 1), "cut short"},
+        {good + "x", "text after the object"},
+        {good + "{}", "a second object"},
+        {good + ",", "comma after the object"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":"b","nonce":"b","ciphertext":"c"})",
+            "nonce given twice"},
+        {R"({"version":1,"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":"b","ciphertext":"c"})",
+            "version given twice"},
+        {compact(R"({"m_cost":65536,"t_cost":3,"p_cost":4,"p_cost":4})"), "p_cost given twice"},
+        {R"({"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":"b","ciphertext":"c"})",
+            "no version"},
+        {R"({"version":1,"salt":"a","nonce":"b","ciphertext":"c"})", "no kdf"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"nonce":"b","ciphertext":"c"})",
+            "no salt"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","ciphertext":"c"})",
+            "no nonce"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":"b"})",
+            "no ciphertext"},
+        {compact(R"({"m_cost":65536,"p_cost":4})"), "no t_cost"},
+        {compact(R"({"m_cost":65536,"t_cost":3,"p_cost":4294967296})"), "number above 32 bits"},
+        {compact(R"({"m_cost":65536,"t_cost":-3,"p_cost":4})"), "negative number"},
+        {compact(R"({"m_cost":65536.0,"t_cost":3,"p_cost":4})"), "fraction notation"},
+        {compact(R"({"m_cost":6.5536e4,"t_cost":3,"p_cost":4})"), "exponent notation"},
+        {compact(R"({"m_cost":"65536","t_cost":3,"p_cost":4})"), "number as a string"},
+        {compact(R"({"m_cost":null,"t_cost":3,"p_cost":4})"), "null number"},
+        {compact("[65536,3,4]"), "kdf as an array"},
+        {compact("null"), "kdf null"},
+        {R"({"version":"1","kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":"b","ciphertext":"c"})",
+            "version as a string"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":["a"],"nonce":"b","ciphertext":"c"})",
+            "salt as an array"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":7,"ciphertext":"c"})",
+            "nonce as a number"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":"b","ciphertext":{}})",
+            "ciphertext as an object"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"\ud800","nonce":"b","ciphertext":"c"})",
+            "lone surrogate escape"},
+        {"// comment\n" + good, "comment"},
+        {R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4,},"salt":"a","nonce":"b","ciphertext":"c"})",
+            "trailing comma"},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(parse_vault_file(c.text).has_value()) << c.why;
+}
+
+TEST(VaultFileFormat, SurvivesDeepNestingInUnknownMembers)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const auto parsed = parse_vault_file(R"({"junk":)" + deep + "," + compact().substr(1));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, expected_file());
+}
+
+TEST(ReadVaultFile, ReportsUnreadableAndMalformedFiles)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "a-folder");
+    const struct {
+        std::filesystem::path path;
+        const char* failure;
+    } cases[] = {
+        {dir / "missing.lonta", "read_failed:No such file or directory (os error 2)"},
+        {dir / "a-folder", "read_failed:Is a directory (os error 21)"},
+        {dir / "missing-folder" / "vault.lonta", "read_failed:No such file or directory (os error 2)"},
+        {kDataDir / "not_utf8.lonta", "read_failed:stream did not contain valid UTF-8"},
+        {kDataDir / "not_json.lonta", "invalid_vault"},
+    };
+    for (const auto& c : cases) {
+        const Result<VaultFile> file = read_vault_file(c.path);
+        ASSERT_FALSE(file.ok()) << c.path;
+        EXPECT_EQ(file.error(), c.failure);
+    }
+}
+
+TEST(ReadVaultFile, RefusesHugeFilesWithoutReadingThem)
+{
+    TempDir dir;
+    const auto path = dir / "huge.lonta";
+    // Sparse: takes no disk space, but is larger than any vault we accept.
+    write_bytes(path, "{");
+    std::filesystem::resize_file(path, kMaxFileBytes + 1);
+    const Result<VaultFile> file = read_vault_file(path);
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.error(), "read_failed:File too large (os error 27)");
+
+    // A file without a size, such as a device, is cut off at the limit.
+    const Result<std::string> endless = read_whole_file("/dev/zero", 1 << 20);
+    ASSERT_FALSE(endless.ok());
+    EXPECT_EQ(endless.error(), "File too large (os error 27)");
+}
+
+TEST(WriteVaultFile, ReplacesTheTargetAndReusesTheTemporaryFile)
+{
+    TempDir dir;
+    const auto target = dir / "vault.lonta";
+    const auto temporary = dir / "vault.lonta.tmp";
+    EXPECT_EQ(temporary_path_for(target), temporary);
+
+    ASSERT_TRUE(write_vault_file(target, expected_file()).ok());
+    EXPECT_EQ(read_bytes(target), compact());
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+
+    // A stale, longer temporary file from an earlier failure is truncated.
+    write_bytes(temporary, std::string(10000, 'z'));
+    const VaultFile second = expected_file({1024, 2, 1});
+    ASSERT_TRUE(write_vault_file(target, second).ok());
+    EXPECT_EQ(read_bytes(target), serialise_vault_file(second));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+
+    const Result<VaultFile> back = read_vault_file(target);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value(), second);
+}
+
+TEST(WriteVaultFile, FailureLeavesTheTargetAsItWas)
+{
+    TempDir dir;
+    const auto target = dir / "vault.lonta";
+    write_bytes(target, "previous content");
+
+    // The temporary file cannot be created: a folder stands in its way.
+    std::filesystem::create_directories(dir / "vault.lonta.tmp");
+    Status written = write_vault_file(target, expected_file());
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "write_failed:Is a directory (os error 21)");
+    EXPECT_EQ(read_bytes(target), "previous content");
+
+    // The folder does not exist at all.
+    written = write_vault_file(dir / "no-such-folder" / "vault.lonta", expected_file());
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "write_failed:No such file or directory (os error 2)");
+
+    // The rename fails: the target is a folder with something in it. The
+    // temporary file stays behind, as the next write reuses it.
+    const auto blocked = dir / "blocked.lonta";
+    std::filesystem::create_directories(blocked / "inside");
+    written = write_vault_file(blocked, expected_file());
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "write_failed:Is a directory (os error 21)");
+    EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+    EXPECT_EQ(read_bytes(dir / "blocked.lonta.tmp"), compact());
+}
+
+#ifndef _WIN32
+TEST(WriteVaultFile, FailsInAFolderThatCannotBeWritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root; the other write failures cover this path";
+    TempDir dir;
+    const auto target = dir / "vault.lonta";
+    write_bytes(target, "previous content");
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const Status written = write_vault_file(target, expected_file());
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "write_failed:Permission denied (os error 13)");
+    EXPECT_EQ(read_bytes(target), "previous content");
+}
+#endif
+
+} // namespace
+} // namespace lonta::vault
