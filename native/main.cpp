@@ -1,8 +1,15 @@
-// Placeholder until the shell lands: the app builds and starts nothing yet.
-#include <cstdio>
+// The process entry of the desktop app: everything lives in the libraries.
+#include "shell.h"
 
-int main()
+#include <QtQml/qqmlextensionplugin.h>
+
+// The interface's QML modules are linked in statically.
+Q_IMPORT_QML_PLUGIN(Lonta_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_VaultPlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_SubscriptionsPlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_SettingsPlugin)
+
+int main(int argc, char* argv[])
 {
-    std::puts("Lonta 0.1.0");
-    return 0;
+    return lonta::shell::run(argc, argv);
 }

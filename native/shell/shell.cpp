@@ -1,0 +1,224 @@
+#include "shell.h"
+
+#include "app_identity.h"
+#include "desktop_notifications.h"
+#include "desktop_url_opener.h"
+#include "embedded_fonts.h"
+#include "native_bridge.h"
+#include "network_policy.h"
+#include "quick_file_dialogs.h"
+#include "single_instance.h"
+#include "system_clipboard.h"
+#include "termination_signals.h"
+#include "vault_store.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QScreen>
+#include <cstdio>
+#include <stdexcept>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace lonta::shell {
+
+namespace {
+
+// A graphical program on Windows has no console: a message box says it there.
+void reportFatal(const QString& message)
+{
+    std::fprintf(stderr, "Lonta: %s\n", qPrintable(message));
+#ifdef Q_OS_WIN
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(message.utf16()), L"Lonta", MB_OK | MB_ICONERROR);
+#endif
+}
+
+QString vaultFolder(const vault::DataDirResolver& dirs)
+{
+    const std::filesystem::path folder = dirs() / kApplicationId;
+    return QDir::cleanPath(QString::fromStdU16String(folder.generic_u16string()));
+}
+
+} // namespace
+
+void centreOnScreen(QQuickWindow* window, QSize size)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->resize(size);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    size = size.boundedTo(free.size()).expandedTo(window->minimumSize());
+    QRect geometry(QPoint(), size);
+    geometry.moveCenter(free.center());
+    window->setGeometry(geometry);
+}
+
+Shell::Shell(QGuiApplication& app, QObject* parent)
+    : QObject(parent)
+    , m_app(app)
+{
+}
+
+Shell::~Shell()
+{
+    // The QML objects first (they reach the bridge and the dialogs), then the
+    // bridge, whose worker finishes any command already issued.
+    if (m_fileDialogs)
+        delete m_fileDialogs->openDialog();
+    m_engine.reset();
+    NativeBridge::setInstance(nullptr);
+    m_bridge.reset();
+}
+
+int Shell::run()
+{
+    registerEmbeddedFonts();
+
+    vault::DataDirResolver dirs = vault::system_data_dir();
+    QString folder;
+    try {
+        folder = vaultFolder(dirs);
+    } catch (const std::exception& error) {
+        // The vault commands report this themselves; the interface still starts.
+        qWarning("No folder for the vault: %s", error.what());
+    }
+    if (!folder.isEmpty()) {
+        m_instance = std::make_unique<SingleInstance>(folder);
+        switch (m_instance->start()) {
+        case SingleInstance::Outcome::Primary:
+            if (!m_instance->problem().isEmpty())
+                qWarning("%s; a second copy of Lonta will not be stopped", qPrintable(m_instance->problem()));
+            break;
+        case SingleInstance::Outcome::OtherShown:
+            return 0;
+        case SingleInstance::Outcome::OtherSilent:
+            reportFatal(m_instance->problem());
+            return 1;
+        }
+    }
+
+    m_networkPolicy = std::make_unique<PolicyNetworkAccessManagerFactory>();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->setNetworkAccessManagerFactory(m_networkPolicy.get());
+
+    startServices();
+    PlatformServices services;
+    services.urlOpener = m_urlOpener.get();
+    services.clipboard = m_clipboard.get();
+    services.notifications = m_notifications.get();
+    services.fileDialogs = m_fileDialogs.get();
+    // The bridge owns the one vault state, empty (locked), and runs the eight
+    // vault commands on its worker.
+    m_bridge = std::make_unique<NativeBridge>(services, std::move(dirs));
+    NativeBridge::setInstance(m_bridge.get());
+
+    if (!loadWindow())
+        return 1;
+
+    // The close path runs while the event loop still runs, so that the last
+    // save can be waited for.
+    m_app.setQuitOnLastWindowClosed(false);
+    connect(&m_app, &QGuiApplication::lastWindowClosed, this, [this] {
+        finish();
+        m_app.quit();
+    });
+    connect(&m_app, &QGuiApplication::commitDataRequest, this, [this] { finish(); });
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] {
+        if (m_window && m_window->isVisible())
+            m_window->close();
+        else {
+            finish();
+            m_app.quit();
+        }
+    });
+
+    showWindow();
+    if (m_instance) {
+        connect(m_instance.get(), &SingleInstance::activationRequested, this, &Shell::bringToFront);
+        if (!m_instance->listen() && m_instance->holdsLock())
+            qWarning("A second start of Lonta will not find this window");
+    }
+    const int status = m_app.exec();
+    finish();
+    return status;
+}
+
+void Shell::startServices()
+{
+    m_urlOpener = std::make_unique<DesktopUrlOpener>();
+    m_clipboard = std::make_unique<SystemClipboard>();
+    m_notifications = std::make_unique<DesktopNotifications>();
+    m_fileDialogs
+        = std::make_unique<QuickFileDialogs>(m_engine.get(), [this]() -> QWindow* { return m_window; });
+}
+
+bool Shell::loadWindow()
+{
+    const QUrl url(QString::fromLatin1(kEntryUrl));
+    m_engine->load(url);
+    const QList<QObject*> roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (!m_window) {
+        reportFatal(roots.isEmpty()
+                ? QStringLiteral("The interface could not be loaded from %1").arg(url.toString())
+                : QStringLiteral("The interface at %1 is not a window").arg(url.toString()));
+        for (QObject* root : roots) {
+            if (auto* window = qobject_cast<QWindow*>(root))
+                window->close();
+        }
+        return false;
+    }
+    return true;
+}
+
+void Shell::showWindow()
+{
+    centreOnScreen(m_window, QSize(kInitialWidth, kInitialHeight));
+    m_window->show();
+    m_window->requestActivate();
+}
+
+void Shell::bringToFront()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void Shell::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (VaultStore* store = VaultStore::current()) {
+        if (!store->flushAndWait(kFinalSaveTimeoutMs))
+            qWarning("The last change may not have been saved before closing");
+    }
+    // A copied secret must not outlive the program when its clear was due.
+    if (m_bridge && m_bridge->clipboardClearPending())
+        m_bridge->clearClipboard();
+}
+
+int run(int argc, char** argv)
+{
+    // Our own look on every platform, not the platform style.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QGuiApplication app(argc, argv);
+    applyIdentity(app);
+    Shell shell(app);
+    return shell.run();
+}
+
+} // namespace lonta::shell

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QString>
+#include <memory>
+
+class QGuiApplication;
+class QQmlApplicationEngine;
+
+namespace lonta {
+class NativeBridge;
+}
+
+namespace lonta::shell {
+
+class DesktopNotifications;
+class DesktopUrlOpener;
+class PolicyNetworkAccessManagerFactory;
+class QuickFileDialogs;
+class SingleInstance;
+class SystemClipboard;
+class TerminationSignals;
+
+inline constexpr auto kEntryUrl = "qrc:/qt/qml/Lonta/Core/MainWindow.qml";
+inline constexpr int kInitialWidth = 1280;
+inline constexpr int kInitialHeight = 820;
+// How long closing the window may wait for the last save.
+inline constexpr int kFinalSaveTimeoutMs = 5000;
+
+// The desktop shell: builds everything the interface runs on, opens the
+// window and tears it all down in a safe order. The process entry creates
+// the application object, then calls run().
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    explicit Shell(QGuiApplication& app, QObject* parent = nullptr);
+    ~Shell() override;
+
+    // Starts up and runs the event loop; returns the process exit status.
+    int run();
+
+    QQuickWindow* window() const { return m_window; }
+
+private:
+    void startServices();
+    bool loadWindow();
+    void showWindow();
+    void bringToFront();
+    // The close path: the last save, then a pending clipboard clear.
+    void finish();
+
+    QGuiApplication& m_app;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<DesktopUrlOpener> m_urlOpener;
+    std::unique_ptr<SystemClipboard> m_clipboard;
+    std::unique_ptr<DesktopNotifications> m_notifications;
+    std::unique_ptr<QuickFileDialogs> m_fileDialogs;
+    std::unique_ptr<NativeBridge> m_bridge;
+    std::unique_ptr<PolicyNetworkAccessManagerFactory> m_networkPolicy;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<TerminationSignals> m_signals;
+    QPointer<QQuickWindow> m_window;
+    bool m_finished = false;
+};
+
+// Centres a window on its screen's free area at the given inner size, made
+// smaller where the screen is (never below the window's minimum).
+void centreOnScreen(QQuickWindow* window, QSize size);
+
+// The whole start-up: style, application object and identity, then the
+// shell. The process entry calls only this.
+int run(int argc, char** argv);
+
+} // namespace lonta::shell
