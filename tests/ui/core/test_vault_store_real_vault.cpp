@@ -1,0 +1,131 @@
+// The store and the bridge over the real vault commands, with the vault file
+// in a temporary folder: create, unlock, change, save, lock.
+
+#include "fakes_bridge.h"
+#include "native_bridge.h"
+#include "translator.h"
+#include "vault_store.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace lonta;
+
+namespace {
+
+class RealVaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lonta::testing::ensureApp();
+        Translator::setLanguage(QStringLiteral("en"));
+        ASSERT_TRUE(home.isValid());
+    }
+
+    BridgeResult wait(const std::function<void(BridgeCallback)>& call)
+    {
+        std::optional<BridgeResult> got;
+        call([&](const BridgeResult& r) { got = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 30000));
+        return got.value_or(BridgeResult{});
+    }
+
+    QString vaultPath() const { return home.filePath(QStringLiteral("com.dunmoore.lonta-app/vault.lonta")); }
+
+    QTemporaryDir home;
+    NativeBridge bridge{PlatformServices{},
+        vault::DataDirResolver([dir = home.path().toStdString()] { return std::filesystem::path(dir); })};
+};
+
+} // namespace
+
+TEST_F(RealVaultTest, CreateUnlockChangeSaveLock)
+{
+    const QString password = QStringLiteral("correct horse battery");
+
+    const BridgeResult before = wait([&](BridgeCallback d) { bridge.status(d); });
+    ASSERT_TRUE(before.ok) << before.error.toStdString();
+    EXPECT_FALSE(before.value.toObject().value("exists").toBool());
+    EXPECT_EQ(
+        QDir::cleanPath(before.value.toObject().value("path").toString()), QDir::cleanPath(vaultPath()));
+
+    // First run: create with a new document, then open that same text.
+    const QString firstText = QString::fromUtf8(defaultDocument().toJson());
+    const BridgeResult created = wait([&](BridgeCallback d) { bridge.create(password, firstText, d); });
+    ASSERT_TRUE(created.ok) << created.error.toStdString();
+    ASSERT_TRUE(QFile::exists(vaultPath()));
+
+    auto opened = openDocumentText(firstText);
+    ASSERT_TRUE(opened);
+    auto store = std::make_unique<VaultStore>(bridge, *opened);
+    QSignalSpy lockedOut(store.get(), &VaultStore::lockedOut);
+
+    // A change goes to disk after the debounce, encrypted.
+    store->update([](const VaultDocument& d) { return d.withCategories({QStringLiteral("Ünïcode & co")}); });
+    EXPECT_EQ(store->saveStateText(), QStringLiteral("saving"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->saveStateText() == QLatin1String("saved"); }, 10000));
+    QFile file(vaultPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("Ünïcode"));
+    file.close();
+
+    // A change still inside the debounce is written by lock, before the key goes.
+    store->update([](const VaultDocument& d) {
+        Settings s = d.settings();
+        s.sidebarCollapsed = true;
+        return d.withSettings(s);
+    });
+    store->lock();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockedOut.count() == 1; }, 10000));
+    store.reset();
+
+    const BridgeResult after = wait([&](BridgeCallback d) { bridge.status(d); });
+    EXPECT_TRUE(after.value.toObject().value("exists").toBool());
+    EXPECT_FALSE(after.value.toObject().value("unlocked").toBool());
+    EXPECT_EQ(wait([&](BridgeCallback d) { bridge.save(QStringLiteral("{}"), d); }).error,
+        QStringLiteral("vault_locked"));
+
+    const BridgeResult wrong
+        = wait([&](BridgeCallback d) { bridge.unlock(QStringLiteral("not the one"), d); });
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(bridge.errorMessage(wrong.error), QStringLiteral("Incorrect master password"));
+
+    // The next unlock opens everything that was changed.
+    const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock(password, d); });
+    ASSERT_TRUE(unlocked.ok) << unlocked.error.toStdString();
+    ASSERT_TRUE(unlocked.value.isString());
+    QString error;
+    auto reopened = openDocumentText(unlocked.value.toString(), &error);
+    ASSERT_TRUE(reopened) << error.toStdString();
+    EXPECT_EQ(reopened->categories(), QStringList{QStringLiteral("Ünïcode & co")});
+    EXPECT_TRUE(reopened->settings().sidebarCollapsed);
+
+    // Creating again is refused, and the vault is untouched.
+    const BridgeResult again = wait([&](BridgeCallback d) { bridge.create(password, firstText, d); });
+    EXPECT_EQ(again.error, QStringLiteral("vault_exists"));
+}
+
+// Closing the window right after a change: the shell flushes and waits, and
+// the change is on disk before the process would end.
+TEST_F(RealVaultTest, FlushAndWaitAtCloseKeepsTheLastChange)
+{
+    const QString password = QStringLiteral("another good one");
+    const QString text = QString::fromUtf8(defaultDocument().toJson());
+    ASSERT_TRUE(wait([&](BridgeCallback d) { bridge.create(password, text, d); }).ok);
+    {
+        VaultStore store(bridge, *openDocumentText(text));
+        store.update([](const VaultDocument& d) { return d.withNotified({QStringLiteral("closing")}); });
+        ASSERT_EQ(VaultStore::current(), &store);
+        EXPECT_TRUE(VaultStore::current()->flushAndWait(5000));
+    }
+    const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock(password, d); });
+    ASSERT_TRUE(unlocked.ok);
+    EXPECT_EQ(
+        openDocumentText(unlocked.value.toString())->notified(), QStringList{QStringLiteral("closing")});
+}

@@ -1,0 +1,125 @@
+#include "fakes_bridge.h"
+#include "native_bridge.h"
+#include "vault_worker.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace lonta;
+using lonta::testing::FakeVault;
+
+namespace {
+
+class VaultWorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override { lonta::testing::ensureApp(); }
+};
+
+} // namespace
+
+// A burst of saves with locks among them, issued while the first command is
+// still held: each command runs alone, in the order issued, and the answers
+// come back on the GUI thread in that order.
+TEST_F(VaultWorkerTest, BurstOfSavesAndLockKeepsOrder)
+{
+    FakeVault vault;
+    NativeBridge bridge({}, vault.runner());
+    vault.closeGate();
+
+    std::vector<std::string> expected;
+    std::vector<std::string> answered;
+    bool allOnGuiThread = true;
+    auto note = [&](std::string what) {
+        return [&, what](const BridgeResult& result) {
+            EXPECT_TRUE(result.ok) << what;
+            allOnGuiThread = allOnGuiThread && QThread::currentThread() == qApp->thread();
+            answered.push_back(what);
+        };
+    };
+
+    QElapsedTimer issuing;
+    issuing.start();
+    for (int i = 0; i < 40; ++i) {
+        const std::string data = "{\"n\":" + std::to_string(i) + "}";
+        bridge.save(QString::fromStdString(data), note("save " + data));
+        expected.push_back("save " + data);
+        if (i == 19 || i == 39) {
+            bridge.lock(note("lock"));
+            expected.push_back("lock");
+        }
+    }
+    // Nothing above waited for the held command.
+    EXPECT_LT(issuing.elapsed(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vault.someoneWaiting(); }, 5000));
+    EXPECT_EQ(bridge.pendingOperations(), 42);
+    EXPECT_TRUE(answered.empty());
+
+    vault.openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == expected.size(); }, 10000));
+    EXPECT_EQ(answered, expected);
+    EXPECT_TRUE(allOnGuiThread);
+    EXPECT_EQ(vault.maxConcurrent(), 1);
+    EXPECT_EQ(bridge.pendingOperations(), 0);
+
+    std::vector<std::string> ran;
+    for (const auto& call : vault.calls())
+        ran.push_back(call.name == "vault_save" ? "save " + call.args.at("data") : "lock");
+    EXPECT_EQ(ran, expected);
+}
+
+// The key-deriving commands share the one queue: a save issued after an
+// unlock does not overtake it.
+TEST_F(VaultWorkerTest, SaveAfterUnlockWaitsForTheUnlock)
+{
+    FakeVault vault;
+    NativeBridge bridge({}, vault.runner());
+    vault.closeGate();
+    std::vector<std::string> answered;
+    bridge.unlock(
+        QStringLiteral("correct horse"), [&](const BridgeResult&) { answered.push_back("unlock"); });
+    bridge.save(QStringLiteral("{}"), [&](const BridgeResult&) { answered.push_back("save"); });
+    bridge.changePassword(
+        QStringLiteral("a"), QStringLiteral("b"), [&](const BridgeResult&) { answered.push_back("change"); });
+    bridge.status([&](const BridgeResult&) { answered.push_back("status"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vault.someoneWaiting(); }, 5000));
+    EXPECT_EQ(vault.names(), std::vector<std::string>{"vault_unlock"});
+    vault.openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 4; }, 5000));
+    EXPECT_EQ(answered, (std::vector<std::string>{"unlock", "save", "change", "status"}));
+    EXPECT_EQ(vault.names(),
+        (std::vector<std::string>{"vault_unlock", "vault_save", "vault_change_password", "vault_status"}));
+}
+
+// A command that throws is a failure with its reason; the queue carries on.
+TEST_F(VaultWorkerTest, ThrowingTaskFailsAloneAndLaterTasksRun)
+{
+    VaultWorker worker;
+    std::vector<vault::CommandResult> results;
+    worker.post([]() -> vault::CommandResult { throw std::runtime_error("no application-data folder"); },
+        [&](vault::CommandResult r) { results.push_back(r); });
+    worker.post([] { return vault::CommandResult::success("null"); },
+        [&](vault::CommandResult r) { results.push_back(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 5000));
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].error, "no application-data folder");
+    EXPECT_TRUE(results[1].ok);
+}
+
+// Closing down with saves still queued writes them all before the worker
+// stops: the last change is not lost on the way out.
+TEST_F(VaultWorkerTest, DestroyingFinishesQueuedSaves)
+{
+    FakeVault vault;
+    {
+        NativeBridge bridge({}, vault.runner());
+        vault.closeGate();
+        for (int i = 0; i < 5; ++i)
+            bridge.save(QString::number(i), BridgeCallback{});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vault.someoneWaiting(); }, 5000));
+        vault.openGate();
+    }
+    EXPECT_EQ(vault.saved(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
