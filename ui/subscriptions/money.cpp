@@ -1,0 +1,180 @@
+#include "money.h"
+
+#include "clock.h"
+#include "icu_text.h"
+#include "schedule.h"
+#include "translator.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unicode/numberformatter.h>
+#include <unicode/ucurr.h>
+
+namespace lonta {
+
+namespace {
+
+double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// A rate that can convert: a finite number above 0.
+bool usableRate(double rate)
+{
+    return std::isfinite(rate) && rate > 0;
+}
+
+// Building an ICU formatter costs far more than using one, and lists format
+// many amounts, so formatters are kept per locale and currency. One cache per
+// thread: a formatter is cheap to share but the map is not.
+const icu::number::LocalizedNumberFormatter* currencyFormatter(const QString& locale, const QString& code)
+{
+    thread_local QHash<QString, std::shared_ptr<icu::number::LocalizedNumberFormatter>> cache;
+    const QString key = locale + QLatin1Char('|') + code;
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return found->get();
+
+    // `code` is three ASCII letters in upper case (isCurrencyCode).
+    const char16_t isoCode[4] = {code[0].unicode(), code[1].unicode(), code[2].unicode(), 0};
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::CurrencyUnit unit(isoCode, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    // The currency's usual minor digits, never more than two.
+    const int32_t digits = ucurr_getDefaultFractionDigits(isoCode, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    auto formatter = std::make_shared<icu::number::LocalizedNumberFormatter>(
+        icu::number::NumberFormatter::withLocale(icu_text::locale(locale))
+            .unit(unit)
+            .precision(icu::number::Precision::fixedFraction(std::clamp(digits, 0, 2)))
+            .roundingMode(UNUM_ROUND_HALFUP));
+    if (cache.size() > 256)
+        cache.clear();
+    cache.insert(key, formatter);
+    return formatter.get();
+}
+
+QString plainMoney(double amount, const QString& code)
+{
+    return QString::number(amount, 'f', 2) + QLatin1Char(' ') + code;
+}
+
+} // namespace
+
+QStringList builtInCurrencies()
+{
+    return {QStringLiteral("TRY"), QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")};
+}
+
+double toBaseCurrency(double amount, const QString& code, const Settings& settings)
+{
+    if (code == settings.baseCurrency)
+        return amount;
+    const auto rate = settings.rates.constFind(code);
+    if (rate == settings.rates.constEnd() || !usableRate(*rate))
+        return amount;
+    // A base rate of 0 would divide by zero: it counts as 1, like a missing one.
+    const double baseRate = settings.rates.value(settings.baseCurrency, 1.0);
+    return amount * *rate / (usableRate(baseRate) ? baseRate : 1.0);
+}
+
+double monthlyCost(const Subscription& subscription)
+{
+    const double price = finiteOrZero(subscription.price);
+    const QString& cycle = subscription.cycle;
+    if (cycle == QLatin1String("weekly"))
+        return price * 52 / 12;
+    if (cycle == QLatin1String("monthly"))
+        return price;
+    if (cycle == QLatin1String("quarterly"))
+        return price / 3;
+    if (cycle == QLatin1String("semiannual"))
+        return price / 6;
+    if (cycle == QLatin1String("yearly"))
+        return price / 12;
+    // 30.4375 days: the average month (365.25 / 12).
+    return price * 30.4375 / customCycleDays(subscription);
+}
+
+double liveMonthlyTotal(const QList<Subscription>& subscriptions, const Settings& settings)
+{
+    double total = 0;
+    for (const auto& sub : subscriptions)
+        if (isLive(sub))
+            total += finiteOrZero(toBaseCurrency(monthlyCost(sub), sub.currency, settings));
+    return total;
+}
+
+double totalPaid(const Subscription& subscription, const Settings& settings)
+{
+    double total = 0;
+    for (const auto& payment : subscription.payments)
+        total += finiteOrZero(toBaseCurrency(finiteOrZero(payment.amount), payment.currency, settings));
+    return total;
+}
+
+QList<MonthTotal> monthlyPaymentTotals(
+    const QList<Subscription>& subscriptions, const Settings& settings, int months)
+{
+    QList<MonthTotal> result;
+    if (months <= 0)
+        return result;
+    const QDate today = Clock::today();
+    const QDate currentMonth(today.year(), today.month(), 1);
+    QHash<QString, qsizetype> index;
+    result.reserve(months);
+    for (int t = 0; t < months; ++t) {
+        MonthTotal month;
+        const QDate first = currentMonth.addMonths(t - (months - 1));
+        month.key = QStringLiteral("%1-%2").arg(first.year()).arg(first.month(), 2, 10, QLatin1Char('0'));
+        index.insert(month.key, t);
+        result.append(month);
+    }
+    for (const auto& sub : subscriptions) {
+        for (const auto& payment : sub.payments) {
+            const auto slot = index.constFind(payment.date.left(7));
+            if (slot == index.constEnd())
+                continue;
+            result[*slot].total
+                += finiteOrZero(toBaseCurrency(finiteOrZero(payment.amount), payment.currency, settings));
+        }
+    }
+    return result;
+}
+
+bool isCurrencyCode(const QString& code)
+{
+    if (code.size() != 3)
+        return false;
+    for (const QChar c : code) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+QString formatMoney(double amount, const QString& code)
+{
+    return formatMoney(amount, code, Translator::currentLocale());
+}
+
+QString formatMoney(double amount, const QString& code, const QString& locale)
+{
+    if (!isCurrencyCode(code))
+        return plainMoney(amount, code);
+    const auto* formatter = currencyFormatter(locale, code.toUpper());
+    if (!formatter)
+        return plainMoney(amount, code);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = formatter->formatDouble(amount, status).toString(status);
+    if (U_FAILURE(status))
+        return plainMoney(amount, code);
+    return icu_text::fromIcu(text);
+}
+
+} // namespace lonta
