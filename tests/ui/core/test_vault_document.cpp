@@ -1,0 +1,234 @@
+#include "clock.h"
+#include "translator.h"
+#include "vault_document.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace lonta;
+
+namespace {
+
+QJsonObject parse(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+class LanguageScope {
+public:
+    explicit LanguageScope(const char* language) { Translator::setLanguage(QString::fromLatin1(language)); }
+    ~LanguageScope() { Translator::setLanguage(QStringLiteral("tr")); }
+};
+
+} // namespace
+
+TEST(VaultDocument, DefaultDocumentFollowsTheInterfaceLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* base;
+        const char* firstCategory;
+        const char* lastCategory;
+    };
+    for (const Case& c :
+        {Case{"tr", "TRY", "Eğlence", "Diğer"}, Case{"en", "USD", "Entertainment", "Other"}}) {
+        LanguageScope scope(c.language);
+        const auto doc = defaultDocument();
+        EXPECT_EQ(doc.version().toInt(), 1);
+        EXPECT_TRUE(doc.items().isEmpty());
+        EXPECT_TRUE(doc.notified().isEmpty());
+        ASSERT_EQ(doc.categories().size(), 13) << c.language;
+        EXPECT_EQ(doc.categories().first(), QString::fromUtf8(c.firstCategory));
+        EXPECT_EQ(doc.categories().last(), QString::fromUtf8(c.lastCategory));
+        EXPECT_EQ(doc.settings().baseCurrency, QLatin1String(c.base));
+        EXPECT_EQ(doc.settings().rates.value("USD"), 41);
+        EXPECT_EQ(doc.settings().rates.size(), 4);
+        EXPECT_EQ(doc.settings().autoLockMinutes, 10);
+        EXPECT_EQ(doc.settings().clipboardClearSeconds, 30);
+        EXPECT_EQ(doc.settings().theme, "system");
+        EXPECT_EQ(doc.settings().font, "manrope");
+
+        // Every setting is written out, so a new vault carries them all.
+        const auto settings = doc.toJsonObject().value("settings").toObject();
+        for (const char* key : {"theme", "autoLockMinutes", "clipboardClearSeconds", "baseCurrency", "rates",
+                 "showIcons", "notifications", "notifyTrials", "notifyCardExpiry", "sidebarCollapsed",
+                 "language", "dateFormat", "font"})
+            EXPECT_TRUE(settings.contains(QLatin1String(key))) << key;
+    }
+}
+
+TEST(VaultDocument, NormalisationFillsWhatIsMissing)
+{
+    LanguageScope scope("en");
+    const auto doc
+        = normaliseDocument(parse(R"({"categories": [], "items": [{"id": "a", "type": "note"}]})"));
+    EXPECT_EQ(doc.categories().size(), 13);
+    EXPECT_EQ(doc.categories().first(), "Entertainment");
+    EXPECT_EQ(doc.settings().baseCurrency, "USD");
+    EXPECT_EQ(doc.settings().rates.value("GBP"), 55);
+    ASSERT_EQ(doc.items().size(), 1);
+    EXPECT_EQ(doc.items().first().id, "a");
+    // Records are taken as they are: nothing is added to a stored item.
+    const auto item = doc.toJsonObject().value("items").toArray().first().toObject();
+    EXPECT_EQ(item, parse(R"({"id": "a", "type": "note"})"));
+}
+
+TEST(VaultDocument, StoredRatesWinAndDefaultCurrenciesComeBack)
+{
+    const auto doc = normaliseDocument(parse(
+        R"({"settings": {"baseCurrency": "EUR", "rates": {"TRY": 1, "USD": 39, "EUR": 48, "CHF": 50}}})"));
+    const auto& rates = doc.settings().rates;
+    EXPECT_EQ(rates.value("USD"), 39);
+    EXPECT_EQ(rates.value("GBP"), 55);
+    EXPECT_EQ(rates.value("CHF"), 50);
+    EXPECT_EQ(doc.settings().baseCurrency, "EUR");
+    const auto written = doc.toJsonObject()["settings"].toObject()["rates"].toObject();
+    EXPECT_EQ(written.value("USD").toDouble(), 39);
+    EXPECT_EQ(written.value("GBP").toDouble(), 55);
+}
+
+TEST(VaultDocument, UnknownMembersSurviveAtEveryLevel)
+{
+    const char* stored = R"({
+      "version": 1, "future": {"a": [1, 2, {"b": null}]},
+      "items": [{"id": "i1", "type": "login", "name": "Mail", "x-item": 7, "urls": ["https://a.example"],
+                 "fields": [{"id": "f1", "label": "PIN", "value": "1", "hidden": true, "x-field": "f"}],
+                 "passwordHistory": [{"password": "old", "date": "2024-01-01T00:00:00.000Z", "x-h": 1}]}],
+      "folders": [{"id": "d1", "name": "Work", "x-folder": true}],
+      "subscriptions": [{"id": "s1", "name": "Music", "price": 9.99, "x-sub": "s",
+                         "payments": [{"id": "p1", "date": "2025-01-01", "amount": 9.99, "currency": "USD",
+                                       "note": "kept", "auto": false, "x-pay": [1]}]}],
+      "categories": ["Music"], "notified": ["pay:s1:2025-01-01"],
+      "settings": {"theme": "dark", "x-setting": {"deep": 1}}
+    })";
+    const auto parsed = parse(stored);
+    const auto doc = normaliseDocument(parsed);
+
+    // Save, reopen, save again: the stored values come back unchanged.
+    const auto once = QJsonDocument::fromJson(doc.toJson()).object();
+    const auto twice = QJsonDocument::fromJson(normaliseDocument(once).toJson()).object();
+    EXPECT_EQ(once, twice);
+    for (const char* key : {"future", "items", "folders", "subscriptions", "categories", "notified"})
+        EXPECT_EQ(once.value(QLatin1String(key)), parsed.value(QLatin1String(key))) << key;
+    const auto settings = once.value("settings").toObject();
+    EXPECT_EQ(settings.value("x-setting"), parsed["settings"].toObject().value("x-setting"));
+    EXPECT_EQ(settings.value("theme").toString(), "dark");
+}
+
+TEST(VaultDocument, MistypedMembersAreKeptUntilEdited)
+{
+    const auto doc = normaliseDocument(
+        parse(R"({"items": [{"id": "i1", "type": "login", "favorite": "yes", "name": 5}]})"));
+    const auto& item = doc.items().first();
+    EXPECT_FALSE(item.favorite);
+    EXPECT_TRUE(item.name.isEmpty());
+    auto written = doc.toJsonObject()["items"].toArray().first().toObject();
+    EXPECT_EQ(written.value("favorite").toString(), "yes");
+    EXPECT_EQ(written.value("name").toInt(), 5);
+
+    VaultItem edited = item;
+    edited.favorite = true;
+    written = doc.withItems({edited}).toJsonObject()["items"].toArray().first().toObject();
+    EXPECT_EQ(written.value("favorite").toBool(), true);
+    EXPECT_EQ(written.value("name").toInt(), 5) << "only the edited member is rewritten";
+}
+
+TEST(VaultDocument, ClearedReferencesAreWrittenAsNull)
+{
+    const auto doc = normaliseDocument(parse(R"({"subscriptions": [{"id": "s1", "cardId": "c1"}]})"));
+    Subscription sub = doc.subscriptions().first();
+    EXPECT_EQ(sub.cardId, "c1");
+    sub.cardId.clear();
+    const auto written = doc.withSubscriptions({sub}).toJsonObject()["subscriptions"].toArray()[0].toObject();
+    EXPECT_TRUE(written.value("cardId").isNull());
+    EXPECT_TRUE(written.contains("cardId"));
+}
+
+TEST(VaultDocument, ChangesShareWhatTheyDoNotReplace)
+{
+    const auto doc = defaultDocument();
+    const auto copy = doc;
+    EXPECT_TRUE(copy.isSameAs(doc));
+    const auto next = doc.withNotified({QStringLiteral("k")});
+    EXPECT_FALSE(next.isSameAs(doc));
+    EXPECT_TRUE(doc.notified().isEmpty()) << "the old document is a value and stays as it was";
+    EXPECT_TRUE(next.categories().isSharedWith(doc.categories()));
+}
+
+TEST(VaultDocument, TextThatIsNotADocumentFailsWithTheParsersMessage)
+{
+    QString error;
+    EXPECT_FALSE(openDocumentText(QByteArray("{not json"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(openDocumentText(QByteArray("[1, 2]"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(openDocumentText(QByteArray("{}"), &error));
+}
+
+TEST(VaultDocument, NewItemsStartWithTheirTypesFields)
+{
+    ScopedClock clock(QDateTime(QDate(2025, 1, 31), QTime(9, 5, 7, 123), QTimeZone::utc()));
+    const auto login = newItem("login", "folder-1").toJson();
+    EXPECT_EQ(login.value("folderId").toString(), "folder-1");
+    EXPECT_EQ(login.value("urls").toArray(), QJsonArray{QString()});
+    EXPECT_EQ(login.value("createdAt").toString(), "2025-01-31T09:05:07.123Z");
+    EXPECT_EQ(login.value("passwordUpdatedAt").toString(), "2025-01-31T09:05:07.123Z");
+    EXPECT_TRUE(login.value("passwordHistory").isArray());
+
+    const auto card = newItem("card").toJson();
+    EXPECT_TRUE(card.value("folderId").isNull());
+    EXPECT_EQ(card.value("color").toString(), "graphite");
+    EXPECT_EQ(card.value("kind").toString(), "credit");
+    EXPECT_TRUE(card.contains("cvv"));
+
+    const auto note = newItem("note").toJson();
+    EXPECT_FALSE(note.contains("username"));
+    EXPECT_EQ(note.value("fields").toArray().size(), 0);
+
+    {
+        LanguageScope scope("tr");
+        EXPECT_EQ(newItem("identity").country, QStringLiteral("Türkiye"));
+    }
+    {
+        LanguageScope scope("en");
+        const auto identity = newItem("identity").toJson();
+        EXPECT_TRUE(identity.contains("country"));
+        EXPECT_EQ(identity.value("country").toString(), "");
+    }
+}
+
+TEST(VaultDocument, NewSubscriptionDefaults)
+{
+    LanguageScope scope("en");
+    ScopedClock clock(QDateTime(QDate(2025, 3, 5), QTime(23, 30), QTimeZone::systemTimeZone()));
+    const auto sub = newSubscription("EUR");
+    EXPECT_EQ(sub.category, "Entertainment") << "no category given: the first default one";
+    EXPECT_EQ(sub.currency, "EUR");
+    EXPECT_EQ(sub.startDate, "2025-03-05");
+    EXPECT_EQ(sub.nextBillingDate, "2025-03-05");
+    const auto json = sub.toJson();
+    EXPECT_TRUE(json.value("cardId").isNull());
+    EXPECT_EQ(json.value("cycleDays").toInt(), 30);
+    EXPECT_EQ(json.value("reminderDays").toInt(), 3);
+    EXPECT_EQ(json.value("cycle").toString(), "monthly");
+    EXPECT_EQ(newSubscription("TRY", "Music").category, "Music");
+}
+
+TEST(VaultDocument, IdsAreLowerCaseVersionFourUuids)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const auto a = newId();
+    EXPECT_TRUE(shape.match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, newId());
+}
+
+TEST(VaultDocument, TodayIsTheLocalCalendarDay)
+{
+    ScopedClock clock(QDateTime(QDate(987, 2, 3), QTime(12, 0)));
+    EXPECT_EQ(todayString(), "987-02-03");
+}

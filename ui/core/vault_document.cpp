@@ -1,0 +1,378 @@
+#include "vault_document.h"
+
+#include "clock.h"
+#include "translator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QUuid>
+
+namespace lonta {
+
+struct VaultDocument::Data {
+    QJsonObject source; // the stored top level, for members we do not know
+    QJsonValue version = 1;
+    QList<VaultItem> items;
+    QList<Folder> folders;
+    QList<Subscription> subscriptions;
+    QStringList categories;
+    QStringList notified;
+    Settings settings;
+};
+
+namespace {
+
+#define L(s) QLatin1String(s)
+
+bool interfaceIsTurkish()
+{
+    return Translator::currentLanguage() == L("tr");
+}
+
+template <typename Record> QList<Record> readRecords(const QJsonValue& v)
+{
+    QList<Record> out;
+    if (!v.isArray())
+        return out;
+    const auto array = v.toArray();
+    out.reserve(array.size());
+    for (const auto& e : array)
+        if (e.isObject())
+            out.append(Record::fromJson(e.toObject()));
+    return out;
+}
+
+QStringList readTexts(const QJsonValue& v)
+{
+    QStringList out;
+    const auto array = v.toArray();
+    for (const auto& e : array)
+        if (e.isString())
+            out.append(e.toString());
+    return out;
+}
+
+template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
+{
+    QJsonArray out;
+    for (const auto& r : records)
+        out.append(r.toJson());
+    return out;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+VaultDocument::VaultDocument()
+    : m_d(std::make_shared<const Data>())
+{
+}
+
+VaultDocument::VaultDocument(std::shared_ptr<const Data> d)
+    : m_d(std::move(d))
+{
+}
+
+const QJsonValue& VaultDocument::version() const
+{
+    return m_d->version;
+}
+const QList<VaultItem>& VaultDocument::items() const
+{
+    return m_d->items;
+}
+const QList<Folder>& VaultDocument::folders() const
+{
+    return m_d->folders;
+}
+const QList<Subscription>& VaultDocument::subscriptions() const
+{
+    return m_d->subscriptions;
+}
+const QStringList& VaultDocument::categories() const
+{
+    return m_d->categories;
+}
+const QStringList& VaultDocument::notified() const
+{
+    return m_d->notified;
+}
+const Settings& VaultDocument::settings() const
+{
+    return m_d->settings;
+}
+
+template <typename F> VaultDocument VaultDocument::changed(F&& edit) const
+{
+    auto d = std::make_shared<Data>(*m_d);
+    edit(*d);
+    return VaultDocument(std::move(d));
+}
+
+VaultDocument VaultDocument::withItems(QList<VaultItem> v) const
+{
+    return changed([&](Data& d) { d.items = std::move(v); });
+}
+
+VaultDocument VaultDocument::withFolders(QList<Folder> v) const
+{
+    return changed([&](Data& d) { d.folders = std::move(v); });
+}
+
+VaultDocument VaultDocument::withSubscriptions(QList<Subscription> v) const
+{
+    return changed([&](Data& d) { d.subscriptions = std::move(v); });
+}
+
+VaultDocument VaultDocument::withCategories(QStringList v) const
+{
+    return changed([&](Data& d) { d.categories = std::move(v); });
+}
+
+VaultDocument VaultDocument::withNotified(QStringList v) const
+{
+    return changed([&](Data& d) { d.notified = std::move(v); });
+}
+
+VaultDocument VaultDocument::withSettings(Settings v) const
+{
+    return changed([&](Data& d) { d.settings = std::move(v); });
+}
+
+const VaultItem* VaultDocument::findItem(const QString& id) const
+{
+    for (const auto& item : m_d->items)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+const Subscription* VaultDocument::findSubscription(const QString& id) const
+{
+    for (const auto& sub : m_d->subscriptions)
+        if (sub.id == id)
+            return &sub;
+    return nullptr;
+}
+
+const Folder* VaultDocument::findFolder(const QString& id) const
+{
+    for (const auto& folder : m_d->folders)
+        if (folder.id == id)
+            return &folder;
+    return nullptr;
+}
+
+QJsonObject VaultDocument::toJsonObject() const
+{
+    QJsonObject out = m_d->source;
+    out.insert(L("version"), m_d->version);
+    out.insert(L("items"), writeRecords(m_d->items));
+    out.insert(L("folders"), writeRecords(m_d->folders));
+    out.insert(L("subscriptions"), writeRecords(m_d->subscriptions));
+    out.insert(L("categories"), QJsonArray::fromStringList(m_d->categories));
+    out.insert(L("notified"), QJsonArray::fromStringList(m_d->notified));
+    out.insert(L("settings"), m_d->settings.toJson());
+    return out;
+}
+
+QByteArray VaultDocument::toJson() const
+{
+    return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact);
+}
+
+QStringList defaultCategories()
+{
+    return Translator::lookupText(QStringLiteral("categories.defaults"), QString()).split(QLatin1Char('|'));
+}
+
+QMap<QString, double> defaultRates()
+{
+    return {{QStringLiteral("TRY"), 1}, {QStringLiteral("USD"), 41}, {QStringLiteral("EUR"), 48},
+        {QStringLiteral("GBP"), 55}};
+}
+
+Settings defaultSettings()
+{
+    // Written out in full so that a new document carries every setting.
+    QJsonObject rates;
+    const auto defaults = defaultRates();
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        rates.insert(it.key(), it.value());
+    const Settings s;
+    return Settings::fromJson(QJsonObject{
+        {L("theme"), s.theme},
+        {L("autoLockMinutes"), s.autoLockMinutes},
+        {L("clipboardClearSeconds"), s.clipboardClearSeconds},
+        {L("baseCurrency"), interfaceIsTurkish() ? QStringLiteral("TRY") : QStringLiteral("USD")},
+        {L("rates"), rates},
+        {L("showIcons"), s.showIcons},
+        {L("notifications"), s.notifications},
+        {L("notifyTrials"), s.notifyTrials},
+        {L("notifyCardExpiry"), s.notifyCardExpiry},
+        {L("sidebarCollapsed"), s.sidebarCollapsed},
+        {L("language"), s.language},
+        {L("dateFormat"), s.dateFormat},
+        {L("font"), s.font},
+    });
+}
+
+VaultDocument defaultDocument()
+{
+    auto d = std::make_shared<VaultDocument::Data>();
+    d->categories = defaultCategories();
+    d->settings = defaultSettings();
+    return VaultDocument(std::move(d));
+}
+
+VaultDocument normaliseDocument(const QJsonObject& parsed)
+{
+    auto d = std::make_shared<VaultDocument::Data>();
+    d->source = parsed;
+    if (parsed.contains(L("version")))
+        d->version = parsed.value(L("version"));
+    d->items = readRecords<VaultItem>(parsed.value(L("items")));
+    d->folders = readRecords<Folder>(parsed.value(L("folders")));
+    d->subscriptions = readRecords<Subscription>(parsed.value(L("subscriptions")));
+
+    const auto categories = readTexts(parsed.value(L("categories")));
+    d->categories = categories.isEmpty() ? defaultCategories() : categories;
+    d->notified = readTexts(parsed.value(L("notified")));
+
+    // Settings: the defaults overlaid member by member, unknown members
+    // included; then the rates overlaid currency by currency, so the four
+    // default currencies are always there and a stored rate always wins.
+    const Settings defaults = defaultSettings();
+    QJsonObject settings = defaults.source;
+    const QJsonObject stored = parsed.value(L("settings")).toObject();
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        settings.insert(it.key(), it.value());
+    QJsonObject rates = defaults.source.value(L("rates")).toObject();
+    const QJsonObject storedRates = stored.value(L("rates")).toObject();
+    for (auto it = storedRates.begin(); it != storedRates.end(); ++it)
+        rates.insert(it.key(), it.value());
+    settings.insert(L("rates"), rates);
+    d->settings = Settings::fromJson(settings);
+    for (auto it = defaults.rates.begin(); it != defaults.rates.end(); ++it)
+        if (!d->settings.rates.contains(it.key()))
+            d->settings.rates.insert(it.key(), it.value());
+
+    return VaultDocument(std::move(d));
+}
+
+std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error)
+{
+    QJsonParseError parseError;
+    const auto json = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = parseError.errorString();
+        return std::nullopt;
+    }
+    if (!json.isObject()) {
+        if (error)
+            *error = QStringLiteral("the document is not a JSON object");
+        return std::nullopt;
+    }
+    return normaliseDocument(json.object());
+}
+
+std::optional<VaultDocument> openDocumentText(const QString& text, QString* error)
+{
+    return openDocumentText(text.toUtf8(), error);
+}
+
+VaultItem newItem(const QString& type, const QString& folderId)
+{
+    const QString now = nowTimestamp();
+    QJsonObject o{
+        {L("id"), newId()},
+        {L("type"), type},
+        {L("name"), QString()},
+        {L("folderId"), folderId.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(folderId)},
+        {L("favorite"), false},
+        {L("notes"), QString()},
+        {L("fields"), QJsonArray()},
+        {L("createdAt"), now},
+        {L("updatedAt"), now},
+    };
+    if (type == L("login")) {
+        o.insert(L("username"), QString());
+        o.insert(L("password"), QString());
+        o.insert(L("urls"), QJsonArray{QString()});
+        o.insert(L("totp"), QString());
+        o.insert(L("passwordUpdatedAt"), now);
+        o.insert(L("passwordHistory"), QJsonArray());
+    } else if (type == L("card")) {
+        for (const char* key : {"cardholder", "number", "brand", "expMonth", "expYear", "cvv", "bank"})
+            o.insert(QLatin1String(key), QString());
+        o.insert(L("color"), QStringLiteral("graphite"));
+        o.insert(L("kind"), QStringLiteral("credit"));
+    } else if (type == L("identity")) {
+        for (const char* key : {"firstName", "lastName", "email", "phone", "nationalId", "birthDate",
+                 "company", "address", "city", "postalCode"})
+            o.insert(QLatin1String(key), QString());
+        o.insert(L("country"), Translator::lookupText(QStringLiteral("item.defaultCountry"), QString()));
+    }
+    return VaultItem::fromJson(o);
+}
+
+Subscription newSubscription(const QString& currency, const QString& category)
+{
+    const QString now = nowTimestamp();
+    const QString today = todayString();
+    const QJsonObject o{
+        {L("id"), newId()},
+        {L("name"), QString()},
+        {L("url"), QString()},
+        {L("category"), category.isEmpty() ? defaultCategories().value(0) : category},
+        {L("plan"), QString()},
+        {L("price"), 0},
+        {L("currency"), currency},
+        {L("cycle"), QStringLiteral("monthly")},
+        {L("cycleDays"), 30},
+        {L("startDate"), today},
+        {L("nextBillingDate"), today},
+        {L("status"), QStringLiteral("active")},
+        {L("trialEndsAt"), QString()},
+        {L("cardId"), QJsonValue(QJsonValue::Null)},
+        {L("loginId"), QJsonValue(QJsonValue::Null)},
+        {L("reminderDays"), 3},
+        {L("notes"), QString()},
+        {L("payments"), QJsonArray()},
+        {L("createdAt"), now},
+        {L("updatedAt"), now},
+        {L("cancelledAt"), QString()},
+    };
+    return Subscription::fromJson(o);
+}
+
+CustomField newCustomField()
+{
+    return CustomField::fromJson(QJsonObject{
+        {L("id"), newId()}, {L("label"), QString()}, {L("value"), QString()}, {L("hidden"), false}});
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+QString nowTimestamp()
+{
+    return Clock::now().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+QString todayString()
+{
+    const QDate d = Clock::today();
+    return QString::number(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-')
+        + twoDigits(d.day());
+}
+
+} // namespace lonta

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "vault_records.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace lonta {
+
+// The open document: everything the user keeps, as one immutable value.
+//
+// Copies share their data. A change builds a new document with one of the
+// with...() builders, which share every list they do not replace; a change
+// that returns the very document it was given made no change (isSameAs).
+class VaultDocument {
+public:
+    VaultDocument(); // an empty document: no records, default settings
+
+    const QJsonValue& version() const;
+    const QList<VaultItem>& items() const;
+    const QList<Folder>& folders() const;
+    const QList<Subscription>& subscriptions() const;
+    const QStringList& categories() const;
+    const QStringList& notified() const;
+    const Settings& settings() const;
+
+    VaultDocument withItems(QList<VaultItem> items) const;
+    VaultDocument withFolders(QList<Folder> folders) const;
+    VaultDocument withSubscriptions(QList<Subscription> subscriptions) const;
+    VaultDocument withCategories(QStringList categories) const;
+    VaultDocument withNotified(QStringList notified) const;
+    VaultDocument withSettings(Settings settings) const;
+
+    // Lookups by id; nullptr when absent. The pointer is valid while this
+    // document (or a copy sharing its list) lives.
+    const VaultItem* findItem(const QString& id) const;
+    const Subscription* findSubscription(const QString& id) const;
+    const Folder* findFolder(const QString& id) const;
+
+    bool isSameAs(const VaultDocument& other) const { return m_d == other.m_d; }
+
+    QJsonObject toJsonObject() const;
+    QByteArray toJson() const; // compact, as saved
+
+private:
+    struct Data;
+    explicit VaultDocument(std::shared_ptr<const Data> d);
+    template <typename F> VaultDocument changed(F&& edit) const;
+    friend VaultDocument normaliseDocument(const QJsonObject& parsed);
+    friend VaultDocument defaultDocument();
+
+    std::shared_ptr<const Data> m_d;
+};
+
+// A change for the store's update(): takes the current document and returns
+// the next one, or the same document when nothing changes.
+using DocumentChange = std::function<VaultDocument(const VaultDocument&)>;
+
+QStringList defaultCategories();
+QMap<QString, double> defaultRates();
+Settings defaultSettings();
+VaultDocument defaultDocument();
+
+// Opens a parsed stored document: defaults filled in, unknown members kept.
+VaultDocument normaliseDocument(const QJsonObject& parsed);
+
+// Parses document text and normalises it. On failure returns nothing and sets
+// `error` to the parser's message.
+std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error = nullptr);
+std::optional<VaultDocument> openDocumentText(const QString& text, QString* error = nullptr);
+
+VaultItem newItem(const QString& type, const QString& folderId = {});
+Subscription newSubscription(const QString& currency, const QString& category = {});
+CustomField newCustomField();
+
+QString newId(); // random version-4 UUID, lower case
+QString nowTimestamp(); // ISO-8601 UTC with milliseconds and "Z"
+QString todayString(); // today's DayString on the shared clock
+
+} // namespace lonta
