@@ -72,9 +72,9 @@ const ThemePalette& darkPalette()
         .text = hex("#ECEDF1"),
         .mutedText = hex("#A1A6B2"),
         .faintText = hex("#6C7280"),
-        .accent = hex("#7B7BF0"),
-        .accentHover = hex("#8C8CF5"),
-        .accentPressed = hex("#6A6AE0"),
+        .accent = hex("#6E6EEA"),
+        .accentHover = hex("#7D7DF2"),
+        .accentPressed = hex("#6060DA"),
         .accentText = hex("#FFFFFF"),
         .accentSoft = hex("#25264A"),
         .accentSoftText = hex("#B4B4FA"),
@@ -84,9 +84,9 @@ const ThemePalette& darkPalette()
         .warn = hex("#EBAA3D"),
         .warnSoft = hex("#352811"),
         .orange = hex("#F2804A"),
-        .danger = hex("#F0625E"),
-        .dangerHover = hex("#F57A76"),
-        .dangerPressed = hex("#E24E4A"),
+        .danger = hex("#E5484D"),
+        .dangerHover = hex("#EC5D5E"),
+        .dangerPressed = hex("#D13C41"),
         .dangerSoft = hex("#3A1C1D"),
         .info = hex("#5E9BF7"),
         .infoSoft = hex("#172743"),
@@ -94,7 +94,7 @@ const ThemePalette& darkPalette()
         .neutralSoft = hex("#262832"),
         .hover = hex("#0FFFFFFF"),
         .pressed = hex("#1AFFFFFF"),
-        .focusRing = hex("#B37B7BF0"),
+        .focusRing = hex("#B38080F2"),
         .scrim = hex("#99000000"),
         .shadow = hex("#66000000"),
         .selection = hex("#3E3F86"),
@@ -146,7 +146,7 @@ Theme* Theme::create(QQmlEngine* engine, QJSEngine*)
 {
     if (engine && !engine->imageProvider(QLatin1String(kIconProviderId)))
         engine->addImageProvider(QLatin1String(kIconProviderId), new IconImageProvider);
-    return new Theme;
+    return new Theme(nullptr);
 }
 
 void Theme::setMode(const QString& mode)

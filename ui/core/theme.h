@@ -113,6 +113,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor selection READ selection NOTIFY paletteChanged)
     Q_PROPERTY(QColor tooltip READ tooltip NOTIFY paletteChanged)
     Q_PROPERTY(QColor tooltipText READ tooltipText NOTIFY paletteChanged)
+    Q_PROPERTY(QColor transparent READ transparent CONSTANT)
     // Score 0 to 4 of a strength estimate: red, orange, amber, green, dark green.
     Q_PROPERTY(QVariantList strengthColors READ strengthColors NOTIFY paletteChanged)
 
@@ -160,7 +161,8 @@ class Theme : public QObject {
     Q_PROPERTY(QFont monoFont READ monoFont CONSTANT)
 
 public:
-    explicit Theme(QObject* parent = nullptr);
+    // No default argument: the QML engine must go through create().
+    explicit Theme(QObject* parent);
     ~Theme() override;
     // Used by the QML engine: also installs the icon image provider on it.
     static Theme* create(QQmlEngine* engine, QJSEngine*);
@@ -211,6 +213,7 @@ public:
     QColor tooltip() const { return m_palette->tooltip; }
     QColor tooltipText() const { return m_palette->tooltipText; }
     QVariantList strengthColors() const;
+    QColor transparent() const { return QColor(Qt::transparent); }
 
     int radiusSmall() const { return 6; }
     int radius() const { return 8; }
