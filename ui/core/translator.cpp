@@ -15,7 +15,8 @@
 #include <cmath>
 #include <optional>
 
-namespace lonta::Translator {
+namespace lonta {
+namespace Translator {
 
 namespace {
 
@@ -73,18 +74,19 @@ QString codeOf(Language language)
     return language == English ? kEnglish : kTurkish;
 }
 
-std::optional<QString> find(Language language, const QString& key)
+std::optional<QString> findWithFallback(
+    const Catalogue& catalogue, const Catalogue& fallback, const QString& key)
 {
-    return builtIn(language).find(key);
+    if (auto text = catalogue.find(key))
+        return text;
+    if (&fallback != &catalogue)
+        return fallback.find(key);
+    return std::nullopt;
 }
 
 std::optional<QString> findWithFallback(Language language, const QString& key)
 {
-    if (auto text = find(language, key))
-        return text;
-    if (language != Turkish)
-        return find(Turkish, key);
-    return std::nullopt;
+    return findWithFallback(builtIn(language), builtIn(Turkish), key);
 }
 
 bool isNumber(const QVariant& value)
@@ -141,21 +143,6 @@ QString plainText(const QVariant& value)
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-QString translateFor(Language language, const QString& key, const QVariantMap& params)
-{
-    std::optional<QString> text;
-    const auto count = params.constFind(QStringLiteral("count"));
-    if (count != params.constEnd() && isNumber(*count)) {
-        const QString suffix = count->toDouble() == 1 ? QStringLiteral("_one") : QStringLiteral("_other");
-        text = find(language, key + suffix);
-    }
-    if (!text)
-        text = findWithFallback(language, key);
-    if (!text)
-        return key;
-    return params.isEmpty() ? *text : fillPlaceholders(*text, params);
 }
 
 // A DayString read as the calendar does: parts split at "-", a missing month
@@ -318,14 +305,32 @@ QString languageLabel(const QString& language)
     return language;
 }
 
+QString translateFrom(
+    const Catalogue& catalogue, const Catalogue& fallback, const QString& key, const QVariantMap& params)
+{
+    std::optional<QString> text;
+    const auto count = params.constFind(QStringLiteral("count"));
+    if (count != params.constEnd() && isNumber(*count)) {
+        // Plural forms come from the current language only: a Turkish form
+        // in an English sentence would read worse than the plain English key.
+        const QString suffix = count->toDouble() == 1 ? QStringLiteral("_one") : QStringLiteral("_other");
+        text = catalogue.find(key + suffix);
+    }
+    if (!text)
+        text = findWithFallback(catalogue, fallback, key);
+    if (!text)
+        return key;
+    return params.isEmpty() ? *text : fillPlaceholders(*text, params);
+}
+
 QString translate(const QString& key, const QVariantMap& params)
 {
-    return translateFor(current(), key, params);
+    return translateFrom(builtIn(current()), builtIn(Turkish), key, params);
 }
 
 QString translateIn(const QString& language, const QString& key, const QVariantMap& params)
 {
-    return translateFor(languageOf(language).value_or(Turkish), key, params);
+    return translateFrom(builtIn(languageOf(language).value_or(Turkish)), builtIn(Turkish), key, params);
 }
 
 QString fillPlaceholders(const QString& text, const QVariantMap& params)
@@ -487,4 +492,20 @@ TranslatorNotifier* notifier()
     return instance;
 }
 
-} // namespace lonta::Translator
+} // namespace Translator
+
+ScopedLanguage::ScopedLanguage(const QString& language, const QString& dateFormat)
+    : m_language(Translator::currentLanguage())
+    , m_dateFormat(Translator::dateFormat())
+{
+    Translator::setLanguage(language);
+    Translator::setDateFormat(dateFormat);
+}
+
+ScopedLanguage::~ScopedLanguage()
+{
+    Translator::setLanguage(m_language);
+    Translator::setDateFormat(m_dateFormat);
+}
+
+} // namespace lonta

@@ -8,6 +8,8 @@
 
 namespace lonta {
 
+class Catalogue;
+
 // A language the interface speaks, as offered in pickers.
 struct LanguageOption {
     QString code; // "tr" or "en"
@@ -52,6 +54,9 @@ QString languageLabel(const QString& language);
 // in params are filled; others stay as written.
 QString translate(const QString& key, const QVariantMap& params = {});
 QString translateIn(const QString& language, const QString& key, const QVariantMap& params = {});
+// The same rules over given catalogues (the second is the fallback).
+QString translateFrom(const Catalogue& catalogue, const Catalogue& fallback, const QString& key,
+    const QVariantMap& params = {});
 // Fills the {name} placeholders of text from params (numbers in plain decimal).
 QString fillPlaceholders(const QString& text, const QVariantMap& params);
 
@@ -90,6 +95,20 @@ int compareNames(const QString& a, const QString& b, const QString& locale);
 TranslatorNotifier* notifier();
 
 } // namespace Translator
+
+// Sets the language and the date format for the lifetime of the object and
+// then puts the previous ones back (tests).
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const QString& language, const QString& dateFormat = QStringLiteral("long"));
+    ~ScopedLanguage();
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+
+private:
+    QString m_language;
+    QString m_dateFormat;
+};
 
 // The look-ups every screen uses, also reachable without the prefix.
 using Translator::lookupText;
