@@ -151,12 +151,23 @@ NativeBridge* NativeBridge::instance()
     return g_instance;
 }
 
-NativeBridge* NativeBridge::create(QQmlEngine*, QJSEngine*)
+NativeBridge* NativeBridge::create(QQmlEngine* qmlEngine, QJSEngine*)
 {
-    Q_ASSERT_X(g_instance, "NativeBridge::create", "main installs the bridge before loading QML");
-    if (g_instance)
+    if (g_instance) {
         QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
-    return g_instance;
+        return g_instance;
+    }
+    // No desktop shell (screens loaded on their own, e.g. in QML tests): a
+    // bridge without a vault, whose every operation fails with "desktop_only".
+    auto* bridge = new NativeBridge(
+        PlatformServices{},
+        [](std::string_view, const vault::CommandArgs&) {
+            return vault::CommandResult::failure("desktop_only");
+        },
+        false, qmlEngine);
+    QJSEngine::setObjectOwnership(bridge, QJSEngine::CppOwnership); // the engine's child
+    g_instance = bridge;
+    return bridge;
 }
 
 void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done)

@@ -82,7 +82,8 @@ public:
         QObject* parent = nullptr);
     ~NativeBridge() override;
 
-    // main installs the instance before the QML engine first asks for it.
+    // main installs the instance before the QML engine first asks for it;
+    // without one, QML gets a bridge with no vault (hasNativeBridge false).
     static void setInstance(NativeBridge* bridge);
     static NativeBridge* instance();
     static NativeBridge* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);

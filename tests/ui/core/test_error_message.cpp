@@ -46,7 +46,15 @@ const Case cases[] = {
     {"({ message: 'wrong_password' })", "Something went wrong"}, // not an Error
 };
 
-class ErrorMessageTest : public ::testing::TestWithParam<Case> { };
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.failure;
+}
+
+class ErrorMessageTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { lonta::testing::ensureApp(); }
+};
 
 } // namespace
 
@@ -60,7 +68,9 @@ TEST_P(ErrorMessageTest, MapsFailureToDisplayText)
         << GetParam().failure;
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, ErrorMessageTest, ::testing::ValuesIn(cases));
+// Names by position: CTest runs each case on its own by name.
+INSTANTIATE_TEST_SUITE_P(Failures, ErrorMessageTest, ::testing::ValuesIn(cases),
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 TEST(ErrorMessage, BridgeUsesTheCatalogueOfTheCurrentLanguage)
 {

@@ -240,3 +240,31 @@ TEST_F(NativeBridgeTest, QmlSingletonAnswersCallbacks)
     EXPECT_TRUE(wait([&](BridgeCallback d) { bridge.lock(d); }).ok);
     NativeBridge::setInstance(nullptr);
 }
+
+// Screens loaded without the desktop shell still get a bridge: it has no
+// vault, and every operation fails with "desktop_only".
+TEST_F(NativeBridgeTest, QmlWithoutShellGetsADevelopmentBridge)
+{
+    ASSERT_EQ(NativeBridge::instance(), nullptr);
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Lonta.Core
+            QtObject {
+                property bool desktop: NativeBridge.hasNativeBridge
+                property string exportError
+                Component.onCompleted: NativeBridge.exportTo("/tmp/x.lonta", function (r) { exportError = r.error })
+            })",
+            QUrl(QStringLiteral("qrc:/test/Dev.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        EXPECT_FALSE(root->property("desktop").toBool());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !root->property("exportError").toString().isEmpty(); }, 5000));
+        EXPECT_EQ(root->property("exportError").toString(), QStringLiteral("desktop_only"));
+    }
+    EXPECT_EQ(NativeBridge::instance(), nullptr); // went with its engine
+}
