@@ -119,9 +119,11 @@ TEST(LocaleFormat, RelativeDaysAreCapitalised)
     };
     const Case cases[] = {
         {-3, "3 gün önce", "3 days ago"},
+        {-2, "Evvelsi gün", "2 days ago"}, // Turkish has words for two days off as well
         {-1, "Dün", "Yesterday"},
         {0, "Bugün", "Today"},
         {1, "Yarın", "Tomorrow"},
+        {2, "Öbür gün", "In 2 days"},
         {3, "3 gün sonra", "In 3 days"},
         {30, "30 gün sonra", "In 30 days"},
     };
