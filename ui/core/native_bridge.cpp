@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
+#include <QtDebug>
 
 namespace lonta {
 
@@ -172,28 +173,30 @@ NativeBridge* NativeBridge::create(QQmlEngine* qmlEngine, QJSEngine*)
 
 void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done)
 {
+    // The answer is also read on the worker: a large unlocked document is
+    // parsed there, not on the GUI thread.
+    auto answer = std::make_shared<BridgeResult>();
     m_worker->post(
-        [runner = m_runner, name, args] {
+        [runner = m_runner, name, args, answer] {
             vault::CommandResult result = runner(name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
-            return result;
+            *answer = toBridgeResult(result);
+            return vault::CommandResult{answer->ok, {}, {}};
         },
-        [done = std::move(done)](vault::CommandResult result) {
-            const BridgeResult answer = toBridgeResult(result);
+        [answer, done = std::move(done)](const vault::CommandResult&) {
             if (done)
-                done(answer);
+                done(*answer);
         });
 }
 
 void NativeBridge::fail(QString error, BridgeCallback done)
 {
     // Answers stay asynchronous, in order with the operations already issued.
-    m_worker->post([error = error.toStdString()] { return vault::CommandResult::failure(error); },
-        [done = std::move(done)](vault::CommandResult result) {
-            const BridgeResult answer = toBridgeResult(result);
+    m_worker->post([] { return vault::CommandResult::failure({}); },
+        [error = std::move(error), done = std::move(done)](const vault::CommandResult&) {
             if (done)
-                done(answer);
+                done(BridgeResult::failure(error));
         });
 }
 
@@ -280,7 +283,9 @@ BridgeCallback NativeBridge::scriptCallback(const QJSValue& callback)
         answer.setProperty(QStringLiteral("ok"), result.ok);
         answer.setProperty(QStringLiteral("value"), engine->toScriptValue(result.value));
         answer.setProperty(QStringLiteral("error"), result.error);
-        callback.call({answer});
+        const QJSValue outcome = callback.call({answer});
+        if (outcome.isError())
+            qWarning().noquote() << "NativeBridge: a callback failed:" << outcome.toString();
     };
 }
 
