@@ -15,13 +15,32 @@ bool is_alphabet(char c)
 
 } // namespace
 
+// A plain table encoder: everything we encode (salt, nonce, ciphertext) is
+// public, so libsodium's constant-time encoder would only cost speed on
+// every save.
 std::string base64_encode(std::span<const std::uint8_t> bytes)
 {
-    ensure_sodium();
-    const std::size_t length = sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    std::string text(length, '\0'); // includes the terminating NUL libsodium writes
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(length - 1);
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char* out = text.data();
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t group
+            = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        *out++ = kAlphabet[(group >> 18) & 63];
+        *out++ = kAlphabet[(group >> 12) & 63];
+        *out++ = kAlphabet[(group >> 6) & 63];
+        *out++ = kAlphabet[group & 63];
+    }
+    if (const std::size_t rest = bytes.size() - i; rest > 0) {
+        std::uint32_t group = std::uint32_t{bytes[i]} << 16;
+        if (rest == 2)
+            group |= std::uint32_t{bytes[i + 1]} << 8;
+        *out++ = kAlphabet[(group >> 18) & 63];
+        *out++ = kAlphabet[(group >> 12) & 63];
+        if (rest == 2)
+            *out++ = kAlphabet[(group >> 6) & 63];
+    }
     return text;
 }
 

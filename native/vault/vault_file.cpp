@@ -3,6 +3,7 @@
 #include "vault/file_io.h"
 #include "vault/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -186,6 +187,18 @@ private:
 
 void append_string(std::string& out, std::string_view text)
 {
+    // Base64 never needs escaping; this keeps a save from running a
+    // megabyte of ciphertext through the general serialiser.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '"'
+            && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
     out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

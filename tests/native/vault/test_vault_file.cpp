@@ -36,6 +36,13 @@ VaultFile expected_file(KdfParams kdf = {65536, 3, 4}, std::uint32_t version = 1
 TEST(VaultFileFormat, WritesTheCompactFormInFixedOrder)
 {
     EXPECT_EQ(serialise_vault_file(expected_file()), compact());
+
+    // Strings that are not Base64 are still written as valid JSON.
+    const VaultFile odd{7, {1, 2, 3}, "quote \" back \\", "line\nbreak", "ğ\x01"};
+    const std::string text = serialise_vault_file(odd);
+    EXPECT_EQ(text, R"({"version":7,"kdf":{"m_cost":1,"t_cost":2,"p_cost":3},"salt":"quote \" back \\",)"
+                    R"("nonce":"line\nbreak","ciphertext":"ğ\u0001"})");
+    EXPECT_EQ(parse_vault_file(text), odd);
 }
 
 TEST(VaultFileFormat, ReadsWellFormedVariants)
