@@ -7,9 +7,10 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <windows.h>
+// windows.h first: the shell headers need its types.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 #ifdef _MSC_VER
 #pragma comment(lib, "shell32.lib")
 #pragma comment(lib, "ole32.lib")
