@@ -62,7 +62,7 @@ void QuickFileDialogs::start(
     }
     QQmlComponent component(m_engine);
     component.setData(
-        "import QtQuick.Dialogs\nFileDialog {}\n", QUrl(QStringLiteral("lonta:/FileDialog.qml")));
+        "import QtQuick.Dialogs\nFileDialog {}\n", QUrl(QStringLiteral("qrc:/lonta/shell/FileDialog.qml")));
     QVariantMap properties{
         {QStringLiteral("fileMode"), mode == Mode::Open ? kOpenFileMode : kSaveFileMode},
         {QStringLiteral("nameFilters"),

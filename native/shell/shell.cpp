@@ -18,6 +18,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -46,18 +47,14 @@ QString vaultFolder(const vault::DataDirResolver& dirs)
 
 } // namespace
 
-void centreOnScreen(QQuickWindow* window, QSize size)
+QRect centredGeometry(const QRect& freeArea, QSize wanted, QSize minimum)
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        window->resize(size);
-        return;
-    }
-    const QRect free = screen->availableGeometry();
-    size = size.boundedTo(free.size()).expandedTo(window->minimumSize());
-    QRect geometry(QPoint(), size);
-    geometry.moveCenter(free.center());
-    window->setGeometry(geometry);
+    QRect geometry(QPoint(), wanted.boundedTo(freeArea.size()).expandedTo(minimum));
+    geometry.moveCenter(freeArea.center());
+    // Larger than the screen: keep the title bar within reach.
+    geometry.moveLeft(std::max(geometry.left(), freeArea.left()));
+    geometry.moveTop(std::max(geometry.top(), freeArea.top()));
+    return geometry;
 }
 
 Shell::Shell(QGuiApplication& app, QObject* parent)
@@ -182,7 +179,12 @@ bool Shell::loadWindow()
 
 void Shell::showWindow()
 {
-    centreOnScreen(m_window, QSize(kInitialWidth, kInitialHeight));
+    const QSize wanted(kInitialWidth, kInitialHeight);
+    QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        m_window->setGeometry(centredGeometry(screen->availableGeometry(), wanted, m_window->minimumSize()));
+    else
+        m_window->resize(wanted);
     m_window->show();
     m_window->requestActivate();
 }

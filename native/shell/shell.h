@@ -65,9 +65,9 @@ private:
     bool m_finished = false;
 };
 
-// Centres a window on its screen's free area at the given inner size, made
-// smaller where the screen is (never below the window's minimum).
-void centreOnScreen(QQuickWindow* window, QSize size);
+// Where a window of the wanted size goes on a screen's free area: centred,
+// made smaller where the screen is, never below the minimum.
+QRect centredGeometry(const QRect& freeArea, QSize wanted, QSize minimum);
 
 // The whole start-up: style, application object and identity, then the
 // shell. The process entry calls only this.
