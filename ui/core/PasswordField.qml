@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Lonta.Core
 
 // A masked single-line input in a monospaced face, without spell checking or

@@ -30,6 +30,15 @@ Rectangle {
             selected(options[index].value);
     }
 
+    // Arrow keys choose the neighbour and take the focus along.
+    function step(from, delta) {
+        const index = from + delta;
+        if (index < 0 || index >= count)
+            return;
+        choose(index);
+        repeater.itemAt(index).forceActiveFocus(Qt.TabFocusReason);
+    }
+
     implicitHeight: Theme.controlHeight
     implicitWidth: {
         let widest = 0;
@@ -93,8 +102,8 @@ Rectangle {
                 Accessible.name: text
                 Accessible.checked: chosen
                 onClicked: root.choose(index)
-                Keys.onLeftPressed: root.choose(index - 1)
-                Keys.onRightPressed: root.choose(index + 1)
+                Keys.onLeftPressed: root.step(index, -1)
+                Keys.onRightPressed: root.step(index, 1)
 
                 contentItem: Text {
                     id: label

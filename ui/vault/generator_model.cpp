@@ -150,9 +150,4 @@ void GeneratorModel::recordCopy()
         GeneratorHistory::instance()->push(m_value);
 }
 
-QString GeneratorModel::richValue(const QColor& digitColor, const QColor& symbolColor) const
-{
-    return generatorValueHtml(m_value, digitColor, symbolColor);
-}
-
 } // namespace lonta

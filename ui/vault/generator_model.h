@@ -83,7 +83,6 @@ public:
     // Puts the current value at the front of the session history after it
     // was copied.
     Q_INVOKABLE void recordCopy();
-    Q_INVOKABLE QString richValue(const QColor& digitColor, const QColor& symbolColor) const;
 
 signals:
     void modeChanged();
