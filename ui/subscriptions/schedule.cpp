@@ -4,6 +4,7 @@
 #include "vault_document.h"
 
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,57 @@ void appendTwoDigits(QString& out, int n)
 {
     out.append(QLatin1Char(char('0' + n / 10)));
     out.append(QLatin1Char(char('0' + n % 10)));
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month != 2)
+        return days[month - 1];
+    if (year <= 0) // no year 0 in QDate's calendar: leave the rule to it
+        return QDate(year, 2, 1).daysInMonth();
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return leap ? 29 : 28;
+}
+
+// Payment ids are made in bulk by the rollover (up to 400 per subscription
+// per run), where drawing every id from the system generator dominated the
+// run. Ids are not secrets, only unique: a generator seeded from the system
+// one per thread gives the same version-4 form and uniqueness.
+QString randomId()
+{
+    thread_local QRandomGenerator generator = QRandomGenerator::securelySeeded();
+    quint64 high = generator.generate64();
+    quint64 low = generator.generate64();
+    high = (high & ~quint64(0xF000)) | 0x4000; // version 4
+    low = (low & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60); // RFC 4122 variant
+    static constexpr char hex[] = "0123456789abcdef";
+    QString out(36, Qt::Uninitialized);
+    QChar* p = out.data();
+    int pos = 0;
+    const auto put = [&](quint64 bits, int nibbles) {
+        for (int i = nibbles - 1; i >= 0; --i) {
+            if (pos == 8 || pos == 13 || pos == 18 || pos == 23)
+                p[pos++] = QLatin1Char('-');
+            p[pos++] = QLatin1Char(hex[(bits >> (4 * i)) & 0xF]);
+        }
+    };
+    put(high, 16);
+    put(low, 16);
+    return out;
+}
+
+// How many charges from `due` up to today a run will record, for reserving.
+qsizetype chargesDue(const BillingCycle& cycle, QDate due, QDate today)
+{
+    qint64 steps = 0;
+    if (cycle.days() > 0) {
+        steps = (due.daysTo(today) + cycle.days() - 1) / cycle.days();
+    } else {
+        const qint64 months = (today.year() - due.year()) * 12 + today.month() - due.month();
+        steps = months / cycle.months() + 1;
+    }
+    return qsizetype(std::clamp<qint64>(steps, 0, kScheduleSteps));
 }
 
 } // namespace
@@ -77,12 +129,32 @@ QString dayToString(QDate day)
 {
     if (!day.isValid())
         return {};
-    QString out = QString::number(day.year());
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year >= 1000 && year <= 9999) {
+        // The common case, written in place: the rollover writes one per payment.
+        QString out(10, Qt::Uninitialized);
+        QChar* p = out.data();
+        p[0] = QLatin1Char(char('0' + year / 1000));
+        p[1] = QLatin1Char(char('0' + year / 100 % 10));
+        p[2] = QLatin1Char(char('0' + year / 10 % 10));
+        p[3] = QLatin1Char(char('0' + year % 10));
+        p[4] = QLatin1Char('-');
+        p[5] = QLatin1Char(char('0' + month / 10));
+        p[6] = QLatin1Char(char('0' + month % 10));
+        p[7] = QLatin1Char('-');
+        p[8] = QLatin1Char(char('0' + dayOfMonth / 10));
+        p[9] = QLatin1Char(char('0' + dayOfMonth % 10));
+        return out;
+    }
+    QString out = QString::number(year);
     out.reserve(out.size() + 6);
     out.append(QLatin1Char('-'));
-    appendTwoDigits(out, day.month());
+    appendTwoDigits(out, month);
     out.append(QLatin1Char('-'));
-    appendTwoDigits(out, day.day());
+    appendTwoDigits(out, dayOfMonth);
     return out;
 }
 
@@ -128,11 +200,15 @@ QDate BillingCycle::advance(QDate day) const
         return {};
     if (m_months == 0)
         return day.addDays(m_days);
-    const QDate month = QDate(day.year(), day.month(), 1).addMonths(m_months);
-    if (!month.isValid())
-        return {};
-    const int anchor = m_anchorDay > 0 ? m_anchorDay : day.day();
-    return QDate(month.year(), month.month(), std::min(anchor, month.daysInMonth()));
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    const int months = month - 1 + m_months;
+    year += months / 12;
+    month = months % 12 + 1;
+    const int anchor = m_anchorDay > 0 ? m_anchorDay : dayOfMonth;
+    return QDate(year, month, std::min(anchor, daysInMonth(year, month)));
 }
 
 QDate advanceBillingDate(QDate day, const Subscription& subscription)
@@ -221,7 +297,7 @@ Payment newPayment(const QString& day, double amount, const QString& currency, b
         {QLatin1String("auto"), false},
     };
     Payment payment;
-    payment.id = newId();
+    payment.id = randomId();
     payment.date = day;
     payment.amount = amount;
     payment.currency = currency;
@@ -256,6 +332,7 @@ std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscr
         // A price that is not a number is charged as 0 rather than written
         // out as a broken amount.
         const double amount = std::isfinite(sub.price) ? sub.price : 0.0;
+        sub.payments.reserve(sub.payments.size() + chargesDue(cycle, due, today));
         for (int step = 0; step < kScheduleSteps && due.isValid() && due < today; ++step) {
             sub.payments.append(newPayment(dayToString(due), amount, sub.currency, true));
             due = cycle.advance(due);
