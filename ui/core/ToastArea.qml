@@ -151,7 +151,7 @@ Item {
                 IconButton {
                     Layout.alignment: Qt.AlignTop
                     iconName: "x"
-                    label: "Close"
+                    label: Tr.t("common.close")
                     size: "small"
                     onClicked: toasts.remove(toast.index)
                 }
