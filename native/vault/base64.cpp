@@ -49,6 +49,8 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text)
     ensure_sodium();
     if (text.size() % 4 != 0)
         return std::nullopt;
+    if (text.empty())
+        return std::vector<std::uint8_t>{};
 
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=')
