@@ -1,5 +1,7 @@
 #include "generator_history.h"
 
+#include "vault_store.h"
+
 #include <QQmlEngine>
 
 namespace lonta {
@@ -26,10 +28,18 @@ GeneratorHistory* GeneratorHistory::instance()
     return &history;
 }
 
-GeneratorHistory* GeneratorHistory::create(QQmlEngine*, QJSEngine*)
+GeneratorHistory* GeneratorHistory::create(QQmlEngine* engine, QJSEngine*)
 {
     auto* history = instance();
     QQmlEngine::setObjectOwnership(history, QQmlEngine::CppOwnership);
+    // However the vault locks (button, shortcut, inactivity), the store
+    // reports it through the engine's Vault provider; the history goes then.
+    if (engine) {
+        const int vaultType = qmlTypeId("Lonta.Core", 1, 0, "Vault");
+        if (auto* vault = engine->singletonInstance<VaultProvider*>(vaultType))
+            connect(
+                vault, &VaultProvider::lockedOut, history, &GeneratorHistory::clear, Qt::UniqueConnection);
+    }
     return history;
 }
 

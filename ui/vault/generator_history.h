@@ -15,8 +15,9 @@ inline constexpr int kGeneratorHistoryLimit = 20;
 QStringList pushGeneratorHistory(const QStringList& history, const QString& value);
 
 // Values copied from the generator during this unlocked session. Held in
-// memory only, never saved; emptied whenever the vault locks. One instance per
-// process, shared by every engine, so the lock path can clear it from C++.
+// memory only, never saved; emptied whenever the vault locks (it listens to
+// the Vault provider of each engine that uses it). One instance per process,
+// shared by every engine.
 class GeneratorHistory : public QObject {
     Q_OBJECT
     QML_ELEMENT

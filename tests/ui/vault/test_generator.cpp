@@ -2,10 +2,16 @@
 #include "generator_model.h"
 #include "password_generator.h"
 #include "strength.h"
+#include "vault_store.h"
 
+#include <QGuiApplication>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <deque>
 #include <gtest/gtest.h>
+
+void qml_register_types_Lonta_Core();
+void qml_register_types_Lonta_Vault();
 
 namespace lonta {
 namespace {
@@ -208,6 +214,27 @@ TEST(GeneratorHistoryRules, ClearEmptiesTheSessionList)
     history->clear();
     EXPECT_TRUE(history->entries().isEmpty());
     EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(GeneratorHistoryRules, ClearedWhenTheVaultLocks)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_ui_vault";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv); // lives until the process ends
+    }
+    qml_register_types_Lonta_Core();
+    qml_register_types_Lonta_Vault();
+    QQmlEngine engine;
+    auto* history
+        = engine.singletonInstance<GeneratorHistory*>(qmlTypeId("Lonta.Vault", 1, 0, "GeneratorHistory"));
+    ASSERT_EQ(history, GeneratorHistory::instance());
+    history->push(QStringLiteral("secret"));
+    auto* vault = engine.singletonInstance<VaultProvider*>(qmlTypeId("Lonta.Core", 1, 0, "Vault"));
+    ASSERT_NE(vault, nullptr);
+    emit vault->lockedOut();
+    EXPECT_TRUE(history->entries().isEmpty());
 }
 
 TEST(GeneratorModelTest, RefusesToTurnOffTheLastClass)
