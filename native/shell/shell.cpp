@@ -204,13 +204,18 @@ void Shell::finish()
     if (m_finished)
         return;
     m_finished = true;
-    if (VaultStore* store = VaultStore::current()) {
-        if (!store->flushAndWait(kFinalSaveTimeoutMs))
-            qWarning("The last change may not have been saved before closing");
-    }
-    // A copied secret must not outlive the program when its clear was due.
-    if (m_bridge && m_bridge->clipboardClearPending())
-        m_bridge->clearClipboard();
+    if (!finishSession(m_bridge.get()))
+        qWarning("The last change may not have been saved before closing");
+}
+
+bool finishSession(NativeBridge* bridge, int saveTimeoutMs)
+{
+    bool saved = true;
+    if (VaultStore* store = VaultStore::current())
+        saved = store->flushAndWait(saveTimeoutMs);
+    if (bridge && bridge->clipboardClearPending())
+        bridge->clearClipboard();
+    return saved;
 }
 
 int run(int argc, char** argv)

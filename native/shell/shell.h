@@ -65,6 +65,12 @@ private:
     bool m_finished = false;
 };
 
+// What closing the window does before the process ends: the pending change
+// of an open vault is saved and waited for (bounded), then a clipboard clear
+// that was still due runs now, so a copied secret does not outlive the app.
+// Returns false when the save did not finish in time or failed.
+bool finishSession(NativeBridge* bridge, int saveTimeoutMs = kFinalSaveTimeoutMs);
+
 // Where a window of the wanted size goes on a screen's free area: centred,
 // made smaller where the screen is, never below the minimum.
 QRect centredGeometry(const QRect& freeArea, QSize wanted, QSize minimum);
