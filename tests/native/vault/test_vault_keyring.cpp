@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 #include <string>
 
 #ifndef _WIN32
@@ -139,6 +141,45 @@ TEST(OpenVaultFile, AnyAlteredCiphertextCharacterFailsAsWrongPassword)
         const Result<OpenedVault> opened = open_vault_file(file, kPassword);
         ASSERT_FALSE(opened.ok()) << i;
         EXPECT_EQ(opened.error(), "wrong_password") << i;
+    }
+}
+
+TEST(OpenVaultFile, MangledFilesFailWithAKnownCode)
+{
+    // Random damage to a real file: it fails to parse, or fails to open with
+    // one of the format's codes; never a crash or a wrong document.
+    const std::string good = serialise_vault_file(seal(kPassword, kDocument));
+    const std::set<std::string> allowed
+        = {"unsupported_version", "corrupt_vault", "wrong_password", "memory cost is too small"};
+    std::mt19937 random(20240501);
+    for (int round = 0; round < 1000; ++round) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0:
+                text[at] = static_cast<char>(random() % 256);
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 4);
+                break;
+            default:
+                text.insert(at, 1, static_cast<char>(random() % 256));
+                break;
+            }
+        }
+        std::optional<VaultFile> file = parse_vault_file(text);
+        if (!file)
+            continue;
+        // Costs are checked on their own; here they stay cheap.
+        if (file->kdf != kSmallParams && file->kdf.m_cost >= 8)
+            file->kdf = kSmallParams;
+        const Result<OpenedVault> opened = open_vault_file(*file, kPassword);
+        if (opened.ok())
+            EXPECT_EQ(opened->document.view(), kDocument) << text;
+        else
+            EXPECT_TRUE(allowed.count(opened.error())) << opened.error() << " for " << text;
     }
 }
 
