@@ -201,7 +201,17 @@ void Theme::setFontId(const QString& fontId)
 
 QString Theme::monoFamily() const
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    // The system's fixed face is Courier New on Windows; prefer a modern one.
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* name :
+            {"Cascadia Mono", "Consolas", "JetBrains Mono", "DejaVu Sans Mono", "Menlo"}) {
+            if (installed.contains(QLatin1String(name)))
+                return QString::fromLatin1(name);
+        }
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
 }
 
 QFont Theme::face(int pixelSize, QFont::Weight weight) const
@@ -254,7 +264,8 @@ QFont Theme::headlineFont() const
 
 QFont Theme::monoFont() const
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font(monoFamily());
+    font.setStyleHint(QFont::Monospace);
     font.setPixelSize(fontSizeBody());
     return font;
 }
