@@ -155,15 +155,16 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
 
 DesktopNotifications::~DesktopNotifications()
 {
-    if (m_trayIconAdded) {
-        NOTIFYICONDATAW data = baseIconData(mainWindowHandle());
+    // The window may be gone by now: the icon belongs to the one it was added for.
+    if (m_trayWindow) {
+        NOTIFYICONDATAW data = baseIconData(static_cast<HWND>(m_trayWindow));
         Shell_NotifyIconW(NIM_DELETE, &data);
     }
 }
 
 bool DesktopNotifications::ensureTrayIcon()
 {
-    if (m_trayIconAdded)
+    if (m_trayWindow)
         return true;
     HWND window = mainWindowHandle();
     if (!window)
@@ -175,8 +176,10 @@ bool DesktopNotifications::ensureTrayIcon()
     if (!data.hIcon)
         data.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512)); // IDI_APPLICATION
     copyText(data.szTip, QString::fromLatin1(kProductName));
-    m_trayIconAdded = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-    return m_trayIconAdded;
+    if (Shell_NotifyIconW(NIM_ADD, &data) == FALSE)
+        return false;
+    m_trayWindow = window;
+    return true;
 }
 
 void DesktopNotifications::isPermissionGranted(std::function<void(bool)> done)
@@ -193,7 +196,7 @@ void DesktopNotifications::show(const QString& title, const QString& body)
 {
     if (!ensureTrayIcon())
         return;
-    NOTIFYICONDATAW data = baseIconData(mainWindowHandle());
+    NOTIFYICONDATAW data = baseIconData(static_cast<HWND>(m_trayWindow));
     data.uFlags = NIF_INFO;
     data.dwInfoFlags = NIIF_INFO | NIIF_RESPECT_QUIET_TIME;
     copyText(data.szInfoTitle, title);

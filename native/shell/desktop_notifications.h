@@ -45,7 +45,7 @@ private:
     std::vector<std::function<void()>> m_waiting; // shows waiting for the capabilities
 #else
     bool ensureTrayIcon();
-    bool m_trayIconAdded = false;
+    void* m_trayWindow = nullptr; // the HWND the icon was added for, once added
 #endif
 };
 
