@@ -57,9 +57,10 @@ QRect centredGeometry(const QRect& freeArea, QSize wanted, QSize minimum)
     return geometry;
 }
 
-Shell::Shell(QGuiApplication& app, QObject* parent)
+Shell::Shell(QGuiApplication& app, QUrl entry, QObject* parent)
     : QObject(parent)
     , m_app(app)
+    , m_entry(std::move(entry))
 {
 }
 
@@ -160,7 +161,7 @@ void Shell::startServices()
 
 bool Shell::loadWindow()
 {
-    const QUrl url(QString::fromLatin1(kEntryUrl));
+    const QUrl& url = m_entry;
     m_engine->load(url);
     const QList<QObject*> roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 class QGuiApplication;
@@ -35,7 +36,9 @@ inline constexpr int kFinalSaveTimeoutMs = 5000;
 class Shell : public QObject {
     Q_OBJECT
 public:
-    explicit Shell(QGuiApplication& app, QObject* parent = nullptr);
+    // The entry is the embedded main window; tests hand in others.
+    explicit Shell(
+        QGuiApplication& app, QUrl entry = QUrl(QString::fromLatin1(kEntryUrl)), QObject* parent = nullptr);
     ~Shell() override;
 
     // Starts up and runs the event loop; returns the process exit status.
@@ -52,6 +55,7 @@ private:
     void finish();
 
     QGuiApplication& m_app;
+    QUrl m_entry;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<DesktopUrlOpener> m_urlOpener;
     std::unique_ptr<SystemClipboard> m_clipboard;
