@@ -128,9 +128,13 @@ int Shell::run()
         finish();
         m_app.quit();
     });
-    connect(&m_app, &QGuiApplication::commitDataRequest, this, [this] { finish(); });
+    // The session is ending (log out, shut down): save now, as the process
+    // may be ended without a close. The user can still cancel and go on.
+    connect(&m_app, &QGuiApplication::commitDataRequest, this, [this] { finishSession(m_bridge.get()); });
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] {
+        if (m_finished)
+            return; // already closing: the last save is bounded anyway
         if (m_window && m_window->isVisible())
             m_window->close();
         else {
