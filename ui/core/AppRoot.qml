@@ -1,32 +1,147 @@
 import QtQuick
-import QtQuick.Controls
+import Lonta.Core
+import Lonta.Vault
 
-// Stand-in for the application root until the lock screen and the main
-// layout arrive: the application mark on a quiet background.
-Pane {
+// The application root: a spinner while it asks whether a vault exists, then
+// the first-run screen, the lock screen or the unlocked application. It owns
+// the display preferences and the notices; RootState holds the rules.
+Rectangle {
     id: root
 
-    padding: 0
+    readonly property alias rootState: rootState
+    readonly property alias screen: screen
+    readonly property alias toasts: toasts
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 20
+    // Draws the screen again, for example in a new language. The store and
+    // its page survive; the screen's own state (a dialog, a form) does not.
+    function redraw() {
+        screen.active = false;
+        screen.active = true;
+    }
 
-        Image {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 96
-            height: 96
-            source: "qrc:/lonta/app/lonta.svg"
-            sourceSize: Qt.size(192, 192)
-            smooth: true
-        }
+    objectName: "appRoot"
+    color: Theme.background
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Lonta"
-            font.family: "Manrope"
-            font.pixelSize: 28
-            font.weight: Font.DemiBold
+    Behavior on color {
+        ColorAnimation {
+            duration: Theme.duration
         }
     }
+
+    RootState {
+        id: rootState
+        objectName: "rootState"
+        vault: Vault
+        // Values copied from the generator belong to the unlocked session.
+        onLockedOut: GeneratorHistory.clear()
+    }
+
+    Binding {
+        target: Theme
+        property: "mode"
+        value: rootState.theme
+    }
+
+    Binding {
+        target: Theme
+        property: "fontId"
+        value: rootState.font
+    }
+
+    Loader {
+        id: screen
+        objectName: "screen"
+        anchors.fill: parent
+        focus: true
+        sourceComponent: {
+            switch (rootState.state) {
+            case "setup":
+                return setupScreen;
+            case "locked":
+                return lockScreen;
+            case "unlocked":
+                return mainScreen;
+            default:
+                return loadingScreen;
+            }
+        }
+        onLoaded: {
+            item.opacity = 0;
+            fadeIn.restart();
+        }
+
+        NumberAnimation {
+            id: fadeIn
+            target: screen.item
+            property: "opacity"
+            to: 1
+            duration: Theme.duration
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    Component {
+        id: loadingScreen
+
+        Item {
+            objectName: "loadingScreen"
+
+            Spinner {
+                anchors.centerIn: parent
+                size: 28
+                color: Theme.mutedText
+            }
+        }
+    }
+
+    Component {
+        id: setupScreen
+
+        LockScreen {
+            mode: "setup"
+            rootState: root.rootState
+        }
+    }
+
+    Component {
+        id: lockScreen
+
+        LockScreen {
+            mode: "unlock"
+            rootState: root.rootState
+        }
+    }
+
+    Component {
+        id: mainScreen
+
+        MainLayout {
+            rootState: root.rootState
+        }
+    }
+
+    ToastArea {
+        id: toasts
+        objectName: "toasts"
+    }
+
+    Connections {
+        target: Vault
+
+        function onToastRequested(message, kind) {
+            toasts.show(message, kind);
+        }
+    }
+
+    Connections {
+        target: Tr
+
+        // Later, not inside whatever changed the language: that may be a
+        // handler of the very screen that is about to go.
+        function onLanguageChanged() {
+            Qt.callLater(root.redraw);
+        }
+    }
+
+    Component.onCompleted: rootState.start()
 }
