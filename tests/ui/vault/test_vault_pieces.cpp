@@ -32,7 +32,8 @@ namespace lonta {
 namespace {
 
 // Answers favicon requests without a network: hosts in `served` get a small
-// PNG, every other request fails as an unknown host would.
+// Windows icon (what the service sends), every other request fails as an
+// unknown host would.
 class FakeNetwork : public QNetworkAccessManager {
 public:
     using QNetworkAccessManager::QNetworkAccessManager;
@@ -47,19 +48,20 @@ protected:
         const QString file = request.url().fileName();
         const bool known = served.contains(file.chopped(file.endsWith(QLatin1String(".ico")) ? 4 : 0));
         const QUrl local
-            = known ? pngDataUrl() : QUrl(QStringLiteral("file:///nonexistent/lonta/favicon.ico"));
+            = known ? iconDataUrl() : QUrl(QStringLiteral("file:///nonexistent/lonta/favicon.ico"));
         return QNetworkAccessManager::createRequest(op, QNetworkRequest(local), data);
     }
 
 private:
-    static QUrl pngDataUrl()
+    static QUrl iconDataUrl()
     {
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(buffer.data().toBase64()));
+        EXPECT_TRUE(image.save(&buffer, "ICO"));
+        return QUrl(
+            QStringLiteral("data:image/x-icon;base64,") + QString::fromLatin1(buffer.data().toBase64()));
     }
 };
 
