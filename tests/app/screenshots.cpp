@@ -92,6 +92,17 @@ void shootOneLook(Shooter& shooter, const QString& theme, const QString& languag
         shooter.shoot(app, "setup" + suffix);
     }
 
+    // The smallest window the app allows.
+    if (theme == QLatin1String("light")) {
+        AppHarness::Options small = lookOf(prefs);
+        small.size = QSize(960, 640);
+        AppHarness app(small);
+        if (app.load() && app.waitForState("setup"))
+            shooter.shoot(app, "setup-smallest" + suffix);
+        else
+            shooter.fail("no first-run screen at the smallest size" + suffix);
+    }
+
     AppHarness app(lookOf(prefs));
     if (!app.createVault(kPassword, demoWith(theme, language, false)) || !app.load()
         || !app.waitForState("locked")) {

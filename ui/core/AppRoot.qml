@@ -66,6 +66,7 @@ Rectangle {
             }
         }
         onLoaded: {
+            item.focus = true;
             item.opacity = 0;
             fadeIn.restart();
         }

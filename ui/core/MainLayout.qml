@@ -60,6 +60,7 @@ Item {
                 anchors.fill: parent
                 focus: true
                 onLoaded: {
+                    item.focus = true;
                     item.opacity = 0;
                     pageFade.restart();
                 }
