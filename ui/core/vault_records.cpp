@@ -6,6 +6,8 @@ namespace lonta {
 
 namespace {
 
+#define L(s) QLatin1String(s)
+
 // Lenient readers: a missing member or one of another type reads as `fallback`.
 QString text(const QJsonObject& o, QLatin1String key, const QString& fallback = {})
 {
@@ -77,303 +79,257 @@ template <typename Record> QJsonValue toValue(const QList<Record>& v)
     return a;
 }
 
+// Each record lists its members once, in describe(); the two visitors below
+// read a record from JSON and write it back from that one list.
+//   field(key, member[, fallback])  a text, number, flag, text list or record list
+//   ref(key, member)                an id reference: empty means none, written as null
+
+template <typename R> struct Reader {
+    const QJsonObject& o;
+    R& r;
+
+    void field(QLatin1String key, QString R::*m, const QString& fallback = {})
+    {
+        r.*m = text(o, key, fallback);
+    }
+    void field(QLatin1String key, double R::*m, double fallback) { r.*m = number(o, key, fallback); }
+    void field(QLatin1String key, bool R::*m, bool fallback) { r.*m = flag(o, key, fallback); }
+    void field(QLatin1String key, QStringList R::*m) { r.*m = texts(o, key); }
+    template <typename E> void field(QLatin1String key, QList<E> R::*m) { r.*m = records<E>(o, key); }
+    void ref(QLatin1String key, QString R::*m) { r.*m = text(o, key); }
+};
+
 // Writes a member only when its value differs from what the stored object
 // reads as, so that untouched members keep their stored form.
-template <typename T> void put(QJsonObject& out, QLatin1String key, const T& value, const T& stored)
+template <typename R> struct Writer {
+    const R& r;
+    const R& stored;
+    QJsonObject& out;
+
+    template <typename T, typename... Fallback> void field(QLatin1String key, T R::*m, const Fallback&...)
+    {
+        if (!(r.*m == stored.*m))
+            out.insert(key, toValue(r.*m));
+    }
+    void ref(QLatin1String key, QString R::*m)
+    {
+        if (r.*m != stored.*m)
+            out.insert(key, (r.*m).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(r.*m));
+    }
+};
+
+template <typename V> void describe(V& v, CustomField*)
 {
-    if (!(value == stored))
-        out.insert(key, toValue(value));
+    v.field(L("id"), &CustomField::id);
+    v.field(L("label"), &CustomField::label);
+    v.field(L("value"), &CustomField::value);
+    v.field(L("hidden"), &CustomField::hidden, false);
 }
 
-// An id reference: empty means none, written as null.
-void putRef(QJsonObject& out, QLatin1String key, const QString& value, const QString& stored)
+template <typename V> void describe(V& v, PasswordHistoryEntry*)
 {
-    if (value != stored)
-        out.insert(key, value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(value));
+    v.field(L("password"), &PasswordHistoryEntry::password);
+    v.field(L("date"), &PasswordHistoryEntry::date);
 }
 
-QString ref(const QJsonObject& o, QLatin1String key)
+template <typename V> void describe(V& v, VaultItem*)
 {
-    return text(o, key);
+    using I = VaultItem;
+    v.field(L("id"), &I::id);
+    v.field(L("type"), &I::type);
+    v.field(L("name"), &I::name);
+    v.ref(L("folderId"), &I::folderId);
+    v.field(L("favorite"), &I::favorite, false);
+    v.field(L("notes"), &I::notes);
+    v.field(L("fields"), &I::fields);
+    v.field(L("createdAt"), &I::createdAt);
+    v.field(L("updatedAt"), &I::updatedAt);
+    v.field(L("username"), &I::username);
+    v.field(L("password"), &I::password);
+    v.field(L("urls"), &I::urls);
+    v.field(L("totp"), &I::totp);
+    v.field(L("passwordUpdatedAt"), &I::passwordUpdatedAt);
+    v.field(L("passwordHistory"), &I::passwordHistory);
+    v.field(L("cardholder"), &I::cardholder);
+    v.field(L("number"), &I::number);
+    v.field(L("brand"), &I::brand);
+    v.field(L("expMonth"), &I::expMonth);
+    v.field(L("expYear"), &I::expYear);
+    v.field(L("cvv"), &I::cvv);
+    v.field(L("bank"), &I::bank);
+    v.field(L("color"), &I::color);
+    v.field(L("kind"), &I::kind);
+    v.field(L("firstName"), &I::firstName);
+    v.field(L("lastName"), &I::lastName);
+    v.field(L("email"), &I::email);
+    v.field(L("phone"), &I::phone);
+    v.field(L("nationalId"), &I::nationalId);
+    v.field(L("birthDate"), &I::birthDate);
+    v.field(L("company"), &I::company);
+    v.field(L("address"), &I::address);
+    v.field(L("city"), &I::city);
+    v.field(L("postalCode"), &I::postalCode);
+    v.field(L("country"), &I::country);
 }
 
-#define L(s) QLatin1String(s)
+template <typename V> void describe(V& v, Folder*)
+{
+    v.field(L("id"), &Folder::id);
+    v.field(L("name"), &Folder::name);
+}
+
+template <typename V> void describe(V& v, Payment*)
+{
+    v.field(L("id"), &Payment::id);
+    v.field(L("date"), &Payment::date);
+    v.field(L("amount"), &Payment::amount, 0.0);
+    v.field(L("currency"), &Payment::currency);
+    v.field(L("note"), &Payment::note);
+    v.field(L("auto"), &Payment::isAuto, false);
+}
+
+template <typename V> void describe(V& v, Subscription*)
+{
+    using S = Subscription;
+    v.field(L("id"), &S::id);
+    v.field(L("name"), &S::name);
+    v.field(L("url"), &S::url);
+    v.field(L("category"), &S::category);
+    v.field(L("plan"), &S::plan);
+    v.field(L("price"), &S::price, 0.0);
+    v.field(L("currency"), &S::currency);
+    v.field(L("cycle"), &S::cycle, QStringLiteral("monthly"));
+    v.field(L("cycleDays"), &S::cycleDays, 30.0);
+    v.field(L("startDate"), &S::startDate);
+    v.field(L("nextBillingDate"), &S::nextBillingDate);
+    v.field(L("status"), &S::status, QStringLiteral("active"));
+    v.field(L("trialEndsAt"), &S::trialEndsAt);
+    v.ref(L("cardId"), &S::cardId);
+    v.ref(L("loginId"), &S::loginId);
+    v.field(L("reminderDays"), &S::reminderDays, 3.0);
+    v.field(L("notes"), &S::notes);
+    v.field(L("payments"), &S::payments);
+    v.field(L("createdAt"), &S::createdAt);
+    v.field(L("updatedAt"), &S::updatedAt);
+    v.field(L("cancelledAt"), &S::cancelledAt);
+}
+
+// Everything but `rates`, which is a map and handled on its own.
+template <typename V> void describe(V& v, Settings*)
+{
+    const Settings d;
+    v.field(L("theme"), &Settings::theme, d.theme);
+    v.field(L("autoLockMinutes"), &Settings::autoLockMinutes, d.autoLockMinutes);
+    v.field(L("clipboardClearSeconds"), &Settings::clipboardClearSeconds, d.clipboardClearSeconds);
+    v.field(L("baseCurrency"), &Settings::baseCurrency);
+    v.field(L("showIcons"), &Settings::showIcons, d.showIcons);
+    v.field(L("notifications"), &Settings::notifications, d.notifications);
+    v.field(L("notifyTrials"), &Settings::notifyTrials, d.notifyTrials);
+    v.field(L("notifyCardExpiry"), &Settings::notifyCardExpiry, d.notifyCardExpiry);
+    v.field(L("sidebarCollapsed"), &Settings::sidebarCollapsed, d.sidebarCollapsed);
+    v.field(L("language"), &Settings::language, d.language);
+    v.field(L("dateFormat"), &Settings::dateFormat, d.dateFormat);
+    v.field(L("font"), &Settings::font, d.font);
+}
+
+template <typename R> R read(const QJsonObject& o)
+{
+    R r;
+    Reader<R> reader{o, r};
+    describe(reader, static_cast<R*>(nullptr));
+    r.source = o;
+    return r;
+}
+
+template <typename R> QJsonObject write(const R& r)
+{
+    const R stored = R::fromJson(r.source);
+    QJsonObject out = r.source;
+    Writer<R> writer{r, stored, out};
+    describe(writer, static_cast<R*>(nullptr));
+    return out;
+}
 
 } // namespace
 
 CustomField CustomField::fromJson(const QJsonObject& o)
 {
-    CustomField r;
-    r.id = text(o, L("id"));
-    r.label = text(o, L("label"));
-    r.value = text(o, L("value"));
-    r.hidden = flag(o, L("hidden"), false);
-    r.source = o;
-    return r;
+    return read<CustomField>(o);
 }
-
 QJsonObject CustomField::toJson() const
 {
-    const auto s = fromJson(source);
-    QJsonObject out = source;
-    put(out, L("id"), id, s.id);
-    put(out, L("label"), label, s.label);
-    put(out, L("value"), value, s.value);
-    put(out, L("hidden"), hidden, s.hidden);
-    return out;
+    return write(*this);
 }
 
 PasswordHistoryEntry PasswordHistoryEntry::fromJson(const QJsonObject& o)
 {
-    PasswordHistoryEntry r;
-    r.password = text(o, L("password"));
-    r.date = text(o, L("date"));
-    r.source = o;
-    return r;
+    return read<PasswordHistoryEntry>(o);
 }
-
 QJsonObject PasswordHistoryEntry::toJson() const
 {
-    const auto s = fromJson(source);
-    QJsonObject out = source;
-    put(out, L("password"), password, s.password);
-    put(out, L("date"), date, s.date);
-    return out;
+    return write(*this);
 }
 
 VaultItem VaultItem::fromJson(const QJsonObject& o)
 {
-    VaultItem r;
-    r.id = text(o, L("id"));
-    r.type = text(o, L("type"));
-    r.name = text(o, L("name"));
-    r.folderId = ref(o, L("folderId"));
-    r.favorite = flag(o, L("favorite"), false);
-    r.notes = text(o, L("notes"));
-    r.fields = records<CustomField>(o, L("fields"));
-    r.createdAt = text(o, L("createdAt"));
-    r.updatedAt = text(o, L("updatedAt"));
-    r.username = text(o, L("username"));
-    r.password = text(o, L("password"));
-    r.urls = texts(o, L("urls"));
-    r.totp = text(o, L("totp"));
-    r.passwordUpdatedAt = text(o, L("passwordUpdatedAt"));
-    r.passwordHistory = records<PasswordHistoryEntry>(o, L("passwordHistory"));
-    r.cardholder = text(o, L("cardholder"));
-    r.number = text(o, L("number"));
-    r.brand = text(o, L("brand"));
-    r.expMonth = text(o, L("expMonth"));
-    r.expYear = text(o, L("expYear"));
-    r.cvv = text(o, L("cvv"));
-    r.bank = text(o, L("bank"));
-    r.color = text(o, L("color"));
-    r.kind = text(o, L("kind"));
-    r.firstName = text(o, L("firstName"));
-    r.lastName = text(o, L("lastName"));
-    r.email = text(o, L("email"));
-    r.phone = text(o, L("phone"));
-    r.nationalId = text(o, L("nationalId"));
-    r.birthDate = text(o, L("birthDate"));
-    r.company = text(o, L("company"));
-    r.address = text(o, L("address"));
-    r.city = text(o, L("city"));
-    r.postalCode = text(o, L("postalCode"));
-    r.country = text(o, L("country"));
-    r.source = o;
-    return r;
+    return read<VaultItem>(o);
 }
-
 QJsonObject VaultItem::toJson() const
 {
-    const auto s = fromJson(source);
-    QJsonObject out = source;
-    put(out, L("id"), id, s.id);
-    put(out, L("type"), type, s.type);
-    put(out, L("name"), name, s.name);
-    putRef(out, L("folderId"), folderId, s.folderId);
-    put(out, L("favorite"), favorite, s.favorite);
-    put(out, L("notes"), notes, s.notes);
-    put(out, L("fields"), fields, s.fields);
-    put(out, L("createdAt"), createdAt, s.createdAt);
-    put(out, L("updatedAt"), updatedAt, s.updatedAt);
-    put(out, L("username"), username, s.username);
-    put(out, L("password"), password, s.password);
-    put(out, L("urls"), urls, s.urls);
-    put(out, L("totp"), totp, s.totp);
-    put(out, L("passwordUpdatedAt"), passwordUpdatedAt, s.passwordUpdatedAt);
-    put(out, L("passwordHistory"), passwordHistory, s.passwordHistory);
-    put(out, L("cardholder"), cardholder, s.cardholder);
-    put(out, L("number"), number, s.number);
-    put(out, L("brand"), brand, s.brand);
-    put(out, L("expMonth"), expMonth, s.expMonth);
-    put(out, L("expYear"), expYear, s.expYear);
-    put(out, L("cvv"), cvv, s.cvv);
-    put(out, L("bank"), bank, s.bank);
-    put(out, L("color"), color, s.color);
-    put(out, L("kind"), kind, s.kind);
-    put(out, L("firstName"), firstName, s.firstName);
-    put(out, L("lastName"), lastName, s.lastName);
-    put(out, L("email"), email, s.email);
-    put(out, L("phone"), phone, s.phone);
-    put(out, L("nationalId"), nationalId, s.nationalId);
-    put(out, L("birthDate"), birthDate, s.birthDate);
-    put(out, L("company"), company, s.company);
-    put(out, L("address"), address, s.address);
-    put(out, L("city"), city, s.city);
-    put(out, L("postalCode"), postalCode, s.postalCode);
-    put(out, L("country"), country, s.country);
-    return out;
+    return write(*this);
 }
 
 Folder Folder::fromJson(const QJsonObject& o)
 {
-    Folder r;
-    r.id = text(o, L("id"));
-    r.name = text(o, L("name"));
-    r.source = o;
-    return r;
+    return read<Folder>(o);
 }
-
 QJsonObject Folder::toJson() const
 {
-    const auto s = fromJson(source);
-    QJsonObject out = source;
-    put(out, L("id"), id, s.id);
-    put(out, L("name"), name, s.name);
-    return out;
+    return write(*this);
 }
 
 Payment Payment::fromJson(const QJsonObject& o)
 {
-    Payment r;
-    r.id = text(o, L("id"));
-    r.date = text(o, L("date"));
-    r.amount = number(o, L("amount"), 0);
-    r.currency = text(o, L("currency"));
-    r.note = text(o, L("note"));
-    r.isAuto = flag(o, L("auto"), false);
-    r.source = o;
-    return r;
+    return read<Payment>(o);
 }
-
 QJsonObject Payment::toJson() const
 {
-    const auto s = fromJson(source);
-    QJsonObject out = source;
-    put(out, L("id"), id, s.id);
-    put(out, L("date"), date, s.date);
-    put(out, L("amount"), amount, s.amount);
-    put(out, L("currency"), currency, s.currency);
-    put(out, L("note"), note, s.note);
-    put(out, L("auto"), isAuto, s.isAuto);
-    return out;
+    return write(*this);
 }
 
 Subscription Subscription::fromJson(const QJsonObject& o)
 {
-    Subscription r;
-    r.id = text(o, L("id"));
-    r.name = text(o, L("name"));
-    r.url = text(o, L("url"));
-    r.category = text(o, L("category"));
-    r.plan = text(o, L("plan"));
-    r.price = number(o, L("price"), 0);
-    r.currency = text(o, L("currency"));
-    r.cycle = text(o, L("cycle"), QStringLiteral("monthly"));
-    r.cycleDays = number(o, L("cycleDays"), 30);
-    r.startDate = text(o, L("startDate"));
-    r.nextBillingDate = text(o, L("nextBillingDate"));
-    r.status = text(o, L("status"), QStringLiteral("active"));
-    r.trialEndsAt = text(o, L("trialEndsAt"));
-    r.cardId = ref(o, L("cardId"));
-    r.loginId = ref(o, L("loginId"));
-    r.reminderDays = number(o, L("reminderDays"), 3);
-    r.notes = text(o, L("notes"));
-    r.payments = records<Payment>(o, L("payments"));
-    r.createdAt = text(o, L("createdAt"));
-    r.updatedAt = text(o, L("updatedAt"));
-    r.cancelledAt = text(o, L("cancelledAt"));
-    r.source = o;
-    return r;
+    return read<Subscription>(o);
 }
-
 QJsonObject Subscription::toJson() const
 {
-    const auto s = fromJson(source);
-    QJsonObject out = source;
-    put(out, L("id"), id, s.id);
-    put(out, L("name"), name, s.name);
-    put(out, L("url"), url, s.url);
-    put(out, L("category"), category, s.category);
-    put(out, L("plan"), plan, s.plan);
-    put(out, L("price"), price, s.price);
-    put(out, L("currency"), currency, s.currency);
-    put(out, L("cycle"), cycle, s.cycle);
-    put(out, L("cycleDays"), cycleDays, s.cycleDays);
-    put(out, L("startDate"), startDate, s.startDate);
-    put(out, L("nextBillingDate"), nextBillingDate, s.nextBillingDate);
-    put(out, L("status"), status, s.status);
-    put(out, L("trialEndsAt"), trialEndsAt, s.trialEndsAt);
-    putRef(out, L("cardId"), cardId, s.cardId);
-    putRef(out, L("loginId"), loginId, s.loginId);
-    put(out, L("reminderDays"), reminderDays, s.reminderDays);
-    put(out, L("notes"), notes, s.notes);
-    put(out, L("payments"), payments, s.payments);
-    put(out, L("createdAt"), createdAt, s.createdAt);
-    put(out, L("updatedAt"), updatedAt, s.updatedAt);
-    put(out, L("cancelledAt"), cancelledAt, s.cancelledAt);
-    return out;
+    return write(*this);
 }
 
 Settings Settings::fromJson(const QJsonObject& o)
 {
-    Settings r;
-    r.theme = text(o, L("theme"), r.theme);
-    r.autoLockMinutes = number(o, L("autoLockMinutes"), r.autoLockMinutes);
-    r.clipboardClearSeconds = number(o, L("clipboardClearSeconds"), r.clipboardClearSeconds);
-    r.baseCurrency = text(o, L("baseCurrency"));
+    Settings r = read<Settings>(o);
     const auto rates = o.value(L("rates")).toObject();
     for (auto it = rates.begin(); it != rates.end(); ++it)
         if (it.value().isDouble())
             r.rates.insert(it.key(), it.value().toDouble());
-    r.showIcons = flag(o, L("showIcons"), r.showIcons);
-    r.notifications = flag(o, L("notifications"), r.notifications);
-    r.notifyTrials = flag(o, L("notifyTrials"), r.notifyTrials);
-    r.notifyCardExpiry = flag(o, L("notifyCardExpiry"), r.notifyCardExpiry);
-    r.sidebarCollapsed = flag(o, L("sidebarCollapsed"), r.sidebarCollapsed);
-    r.language = text(o, L("language"), r.language);
-    r.dateFormat = text(o, L("dateFormat"), r.dateFormat);
-    r.font = text(o, L("font"), r.font);
-    r.source = o;
     return r;
 }
 
 QJsonObject Settings::toJson() const
 {
-    const auto s = fromJson(source);
-    QJsonObject out = source;
-    put(out, L("theme"), theme, s.theme);
-    put(out, L("autoLockMinutes"), autoLockMinutes, s.autoLockMinutes);
-    put(out, L("clipboardClearSeconds"), clipboardClearSeconds, s.clipboardClearSeconds);
-    put(out, L("baseCurrency"), baseCurrency, s.baseCurrency);
-    if (rates != s.rates) {
+    QJsonObject out = write(*this);
+    const auto storedRates = fromJson(source).rates;
+    if (rates != storedRates) {
         // Keep stored entries we could not read as numbers; replace the rest.
-        QJsonObject stored = source.value(L("rates")).toObject();
-        for (auto it = s.rates.begin(); it != s.rates.end(); ++it)
+        QJsonObject merged = source.value(L("rates")).toObject();
+        for (auto it = storedRates.begin(); it != storedRates.end(); ++it)
             if (!rates.contains(it.key()))
-                stored.remove(it.key());
+                merged.remove(it.key());
         for (auto it = rates.begin(); it != rates.end(); ++it)
-            stored.insert(it.key(), it.value());
-        out.insert(L("rates"), stored);
+            merged.insert(it.key(), it.value());
+        out.insert(L("rates"), merged);
     }
-    put(out, L("showIcons"), showIcons, s.showIcons);
-    put(out, L("notifications"), notifications, s.notifications);
-    put(out, L("notifyTrials"), notifyTrials, s.notifyTrials);
-    put(out, L("notifyCardExpiry"), notifyCardExpiry, s.notifyCardExpiry);
-    put(out, L("sidebarCollapsed"), sidebarCollapsed, s.sidebarCollapsed);
-    put(out, L("language"), language, s.language);
-    put(out, L("dateFormat"), dateFormat, s.dateFormat);
-    put(out, L("font"), font, s.font);
     return out;
 }
 
