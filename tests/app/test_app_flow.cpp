@@ -106,7 +106,8 @@ TEST_F(AppFlowTest, FirstRunChecksThenCreatesTheVaultAndOpensIt)
     ASSERT_TRUE(app.load());
     ASSERT_TRUE(app.waitForState("setup"));
     ASSERT_TRUE(app.item("setupScreen"));
-    EXPECT_TRUE(field("passwordField")->hasActiveFocus()) << "the password field takes the keyboard on arrival";
+    EXPECT_TRUE(field("passwordField")->hasActiveFocus())
+        << "the password field takes the keyboard on arrival";
 
     QQuickItem* submit = app.item("submitButton");
     ASSERT_TRUE(submit);
