@@ -2,7 +2,7 @@
 # run time (Theme.iconUrl, AppIcon); add a name when a screen needs one.
 set(LONTA_ICONS
   calendar calendar-days check chevron-down chevron-left chevron-right chevron-up
-  circle-alert circle-check copy credit-card ellipsis external-link eye eye-off
+  circle-alert circle-check copy credit-card ellipsis external-link eye eye-off file-text
   folder globe history id-card inbox info key-round layout-dashboard loader-circle
   lock lock-open minus panel-left-close panel-left-open pencil plus refresh-cw
   repeat search settings shield-check sparkles star sticky-note trash-2

@@ -194,7 +194,7 @@ QString itemTypeIcon(const QString& type)
         return QStringLiteral("credit-card");
     if (type == QLatin1String("identity"))
         return QStringLiteral("id-card");
-    return QStringLiteral("sticky-note");
+    return QStringLiteral("file-text");
 }
 
 QUrl faviconUrl(const QString& host)

@@ -45,7 +45,7 @@ QString cardNumberText(const QString& number, bool reveal);
 // "07/28", or "—" unless both month and year are set.
 QString cardExpiryText(const QString& expMonth, const QString& expYear);
 
-// The icon name of an item type: globe, credit-card, id-card, sticky-note.
+// The icon name of an item type: globe, credit-card, id-card, file-text.
 QString itemTypeIcon(const QString& type);
 
 // The favicon service's address for a host; empty for an empty host.

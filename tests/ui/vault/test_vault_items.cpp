@@ -181,7 +181,7 @@ TEST(ItemTypeIcon, OnePerType)
     EXPECT_EQ(itemTypeIcon("login"), "globe");
     EXPECT_EQ(itemTypeIcon("card"), "credit-card");
     EXPECT_EQ(itemTypeIcon("identity"), "id-card");
-    EXPECT_EQ(itemTypeIcon("note"), "sticky-note");
+    EXPECT_EQ(itemTypeIcon("note"), "file-text");
 }
 
 TEST(FaviconUrl, CarriesOnlyTheHost)

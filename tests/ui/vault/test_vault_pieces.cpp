@@ -241,7 +241,7 @@ TEST_F(PiecesTest, ItemIconByType)
     QQuickItem* typeIcon = shown(note, "AppIcon");
     ASSERT_TRUE(typeIcon);
     EXPECT_EQ(typeIcon->width(), qRound(36 * 0.45));
-    EXPECT_TRUE(typeIcon->property("source").toString().contains("sticky-note"));
+    EXPECT_TRUE(typeIcon->property("source").toString().contains("file-text"));
     // Only the login asked for a favicon... and no vault is open, so not even that.
     EXPECT_TRUE(network.requests.isEmpty());
 }
