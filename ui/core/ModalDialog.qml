@@ -57,7 +57,7 @@ Dialog {
 
             IconButton {
                 iconName: "x"
-                label: "Close"
+                label: Tr.t("common.close")
                 size: "small"
                 onClicked: root.reject()
             }

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QUuid>
+#include <QRandomGenerator>
 
 namespace lonta {
 
@@ -358,9 +358,31 @@ CustomField newCustomField()
         {L("id"), newId()}, {L("label"), QString()}, {L("value"), QString()}, {L("hidden"), false}});
 }
 
+// Ids are not secrets, only unique, and the rollover makes them in bulk (up
+// to 400 payments per subscription per run), where drawing each from the
+// system generator dominated the run. A generator seeded from the system one,
+// one per thread, gives the same version-4 form and uniqueness.
 QString newId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    thread_local QRandomGenerator generator = QRandomGenerator::securelySeeded();
+    quint64 high = generator.generate64();
+    quint64 low = generator.generate64();
+    high = (high & ~quint64(0xF000)) | 0x4000; // version 4
+    low = (low & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60); // RFC 4122 variant
+    static constexpr char hex[] = "0123456789abcdef";
+    QString out(36, Qt::Uninitialized);
+    QChar* p = out.data();
+    int pos = 0;
+    const auto put = [&](quint64 bits) {
+        for (int i = 15; i >= 0; --i) {
+            if (pos == 8 || pos == 13 || pos == 18 || pos == 23)
+                p[pos++] = QLatin1Char('-');
+            p[pos++] = QLatin1Char(hex[(bits >> (4 * i)) & 0xF]);
+        }
+    };
+    put(high);
+    put(low);
+    return out;
 }
 
 QString nowTimestamp()

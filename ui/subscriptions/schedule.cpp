@@ -4,7 +4,6 @@
 #include "vault_document.h"
 
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
@@ -49,33 +48,6 @@ int daysInMonth(int year, int month)
         return QDate(year, 2, 1).daysInMonth();
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return leap ? 29 : 28;
-}
-
-// Payment ids are made in bulk by the rollover (up to 400 per subscription
-// per run), where drawing every id from the system generator dominated the
-// run. Ids are not secrets, only unique: a generator seeded from the system
-// one per thread gives the same version-4 form and uniqueness.
-QString randomId()
-{
-    thread_local QRandomGenerator generator = QRandomGenerator::securelySeeded();
-    quint64 high = generator.generate64();
-    quint64 low = generator.generate64();
-    high = (high & ~quint64(0xF000)) | 0x4000; // version 4
-    low = (low & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60); // RFC 4122 variant
-    static constexpr char hex[] = "0123456789abcdef";
-    QString out(36, Qt::Uninitialized);
-    QChar* p = out.data();
-    int pos = 0;
-    const auto put = [&](quint64 bits, int nibbles) {
-        for (int i = nibbles - 1; i >= 0; --i) {
-            if (pos == 8 || pos == 13 || pos == 18 || pos == 23)
-                p[pos++] = QLatin1Char('-');
-            p[pos++] = QLatin1Char(hex[(bits >> (4 * i)) & 0xF]);
-        }
-    };
-    put(high, 16);
-    put(low, 16);
-    return out;
 }
 
 // How many charges from `due` up to today a run will record, for reserving.
@@ -297,7 +269,7 @@ Payment newPayment(const QString& day, double amount, const QString& currency, b
         {QLatin1String("auto"), false},
     };
     Payment payment;
-    payment.id = randomId();
+    payment.id = newId();
     payment.date = day;
     payment.amount = amount;
     payment.currency = currency;

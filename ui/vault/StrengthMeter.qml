@@ -52,6 +52,6 @@ RowLayout {
                            : Tr.t("strength.bits", { label: Tr.t("strength." + root.score), bits: root.bits })
         font: Theme.smallFont
         color: Theme.mutedText
-        elide: Text.ElideRight
+        wrapMode: Text.WordWrap
     }
 }
