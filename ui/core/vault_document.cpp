@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
+#include <iterator>
+#include <random>
 
 namespace lonta {
 
@@ -364,24 +366,30 @@ CustomField newCustomField()
 // one per thread, gives the same version-4 form and uniqueness.
 QString newId()
 {
-    thread_local QRandomGenerator generator = QRandomGenerator::securelySeeded();
-    quint64 high = generator.generate64();
-    quint64 low = generator.generate64();
-    high = (high & ~quint64(0xF000)) | 0x4000; // version 4
-    low = (low & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60); // RFC 4122 variant
-    static constexpr char hex[] = "0123456789abcdef";
+    thread_local std::mt19937_64 generator = [] {
+        quint32 seed[8];
+        QRandomGenerator::system()->fillRange(seed);
+        std::seed_seq sequence(std::begin(seed), std::end(seed));
+        return std::mt19937_64(sequence);
+    }();
+    const quint64 high = (generator() & ~quint64(0xF000)) | 0x4000; // version 4
+    const quint64 low = (generator() & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60); // RFC 4122 variant
+
+    // 8-4-4-4-12 hexadecimal digits: the high half gives the first three
+    // groups, the low half the last two.
+    static constexpr char16_t hex[] = u"0123456789abcdef";
     QString out(36, Qt::Uninitialized);
-    QChar* p = out.data();
-    int pos = 0;
-    const auto put = [&](quint64 bits) {
-        for (int i = 15; i >= 0; --i) {
-            if (pos == 8 || pos == 13 || pos == 18 || pos == 23)
-                p[pos++] = QLatin1Char('-');
-            p[pos++] = QLatin1Char(hex[(bits >> (4 * i)) & 0xF]);
-        }
+    auto* p = reinterpret_cast<char16_t*>(out.data());
+    const auto digits = [&](quint64 bits, int top, int count, int at) {
+        for (int i = 0; i < count; ++i)
+            p[at + i] = hex[(bits >> (top - 4 * i)) & 0xF];
     };
-    put(high);
-    put(low);
+    digits(high, 60, 8, 0);
+    digits(high, 28, 4, 9);
+    digits(high, 12, 4, 14);
+    digits(low, 60, 4, 19);
+    digits(low, 44, 12, 24);
+    p[8] = p[13] = p[18] = p[23] = u'-';
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -222,9 +223,13 @@ TEST(VaultDocument, IdsAreLowerCaseVersionFourUuids)
 {
     static const QRegularExpression shape(
         QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
-    const auto a = newId();
-    EXPECT_TRUE(shape.match(a).hasMatch()) << a.toStdString();
-    EXPECT_NE(a, newId());
+    QSet<QString> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const auto id = newId();
+        ASSERT_TRUE(shape.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 1000);
 }
 
 TEST(VaultDocument, TodayIsTheLocalCalendarDay)
