@@ -32,37 +32,6 @@ bool interfaceIsTurkish()
     return Translator::currentLanguage() == L("tr");
 }
 
-template <typename Record> QList<Record> readRecords(const QJsonValue& v)
-{
-    QList<Record> out;
-    if (!v.isArray())
-        return out;
-    const auto array = v.toArray();
-    out.reserve(array.size());
-    for (const auto& e : array)
-        if (e.isObject())
-            out.append(Record::fromJson(e.toObject()));
-    return out;
-}
-
-QStringList readTexts(const QJsonValue& v)
-{
-    QStringList out;
-    const auto array = v.toArray();
-    for (const auto& e : array)
-        if (e.isString())
-            out.append(e.toString());
-    return out;
-}
-
-template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
-{
-    QJsonArray out;
-    for (const auto& r : records)
-        out.append(r.toJson());
-    return out;
-}
-
 QString twoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -202,26 +171,10 @@ QMap<QString, double> defaultRates()
 Settings defaultSettings()
 {
     // Written out in full so that a new document carries every setting.
-    QJsonObject rates;
-    const auto defaults = defaultRates();
-    for (auto it = defaults.begin(); it != defaults.end(); ++it)
-        rates.insert(it.key(), it.value());
-    const Settings s;
-    return Settings::fromJson(QJsonObject{
-        {L("theme"), s.theme},
-        {L("autoLockMinutes"), s.autoLockMinutes},
-        {L("clipboardClearSeconds"), s.clipboardClearSeconds},
-        {L("baseCurrency"), interfaceIsTurkish() ? QStringLiteral("TRY") : QStringLiteral("USD")},
-        {L("rates"), rates},
-        {L("showIcons"), s.showIcons},
-        {L("notifications"), s.notifications},
-        {L("notifyTrials"), s.notifyTrials},
-        {L("notifyCardExpiry"), s.notifyCardExpiry},
-        {L("sidebarCollapsed"), s.sidebarCollapsed},
-        {L("language"), s.language},
-        {L("dateFormat"), s.dateFormat},
-        {L("font"), s.font},
-    });
+    Settings s;
+    s.baseCurrency = interfaceIsTurkish() ? QStringLiteral("TRY") : QStringLiteral("USD");
+    s.rates = defaultRates();
+    return Settings::fromJson(s.toFullJson());
 }
 
 VaultDocument defaultDocument()

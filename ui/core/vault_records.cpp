@@ -27,34 +27,6 @@ bool flag(const QJsonObject& o, QLatin1String key, bool fallback)
     return v.isBool() ? v.toBool() : fallback;
 }
 
-QStringList texts(const QJsonObject& o, QLatin1String key)
-{
-    QStringList out;
-    const auto v = o.value(key);
-    if (!v.isArray())
-        return out;
-    const auto array = v.toArray();
-    out.reserve(array.size());
-    for (const auto& e : array)
-        if (e.isString())
-            out.append(e.toString());
-    return out;
-}
-
-template <typename Record> QList<Record> records(const QJsonObject& o, QLatin1String key)
-{
-    QList<Record> out;
-    const auto v = o.value(key);
-    if (!v.isArray())
-        return out;
-    const auto array = v.toArray();
-    out.reserve(array.size());
-    for (const auto& e : array)
-        if (e.isObject())
-            out.append(Record::fromJson(e.toObject()));
-    return out;
-}
-
 QJsonValue toValue(const QString& v)
 {
     return v;
@@ -73,14 +45,15 @@ QJsonValue toValue(const QStringList& v)
 }
 template <typename Record> QJsonValue toValue(const QList<Record>& v)
 {
-    QJsonArray a;
-    for (const auto& r : v)
-        a.append(r.toJson());
-    return a;
+    return writeRecords(v);
+}
+QJsonValue refValue(const QString& id)
+{
+    return id.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(id);
 }
 
-// Each record lists its members once, in describe(); the two visitors below
-// read a record from JSON and write it back from that one list.
+// Each record lists its members once, in describe(); the visitors below read
+// a record from JSON and write it back from that one list.
 //   field(key, member[, fallback])  a text, number, flag, text list or record list
 //   ref(key, member)                an id reference: empty means none, written as null
 
@@ -94,8 +67,11 @@ template <typename R> struct Reader {
     }
     void field(QLatin1String key, double R::*m, double fallback) { r.*m = number(o, key, fallback); }
     void field(QLatin1String key, bool R::*m, bool fallback) { r.*m = flag(o, key, fallback); }
-    void field(QLatin1String key, QStringList R::*m) { r.*m = texts(o, key); }
-    template <typename E> void field(QLatin1String key, QList<E> R::*m) { r.*m = records<E>(o, key); }
+    void field(QLatin1String key, QStringList R::*m) { r.*m = readTexts(o.value(key)); }
+    template <typename E> void field(QLatin1String key, QList<E> R::*m)
+    {
+        r.*m = readRecords<E>(o.value(key));
+    }
     void ref(QLatin1String key, QString R::*m) { r.*m = text(o, key); }
 };
 
@@ -114,8 +90,20 @@ template <typename R> struct Writer {
     void ref(QLatin1String key, QString R::*m)
     {
         if (r.*m != stored.*m)
-            out.insert(key, (r.*m).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(r.*m));
+            out.insert(key, refValue(r.*m));
     }
+};
+
+// Writes every member, whatever the stored object holds.
+template <typename R> struct FullWriter {
+    const R& r;
+    QJsonObject& out;
+
+    template <typename T, typename... Fallback> void field(QLatin1String key, T R::*m, const Fallback&...)
+    {
+        out.insert(key, toValue(r.*m));
+    }
+    void ref(QLatin1String key, QString R::*m) { out.insert(key, refValue(r.*m)); }
 };
 
 template <typename V> void describe(V& v, CustomField*)
@@ -252,6 +240,17 @@ template <typename R> QJsonObject write(const R& r)
 
 } // namespace
 
+QStringList readTexts(const QJsonValue& value)
+{
+    QStringList out;
+    const auto array = value.toArray();
+    out.reserve(array.size());
+    for (const auto& e : array)
+        if (e.isString())
+            out.append(e.toString());
+    return out;
+}
+
 CustomField CustomField::fromJson(const QJsonObject& o)
 {
     return read<CustomField>(o);
@@ -330,6 +329,18 @@ QJsonObject Settings::toJson() const
             merged.insert(it.key(), it.value());
         out.insert(L("rates"), merged);
     }
+    return out;
+}
+
+QJsonObject Settings::toFullJson() const
+{
+    QJsonObject out = source;
+    FullWriter<Settings> writer{*this, out};
+    describe(writer, static_cast<Settings*>(nullptr));
+    QJsonObject allRates;
+    for (auto it = rates.begin(); it != rates.end(); ++it)
+        allRates.insert(it.key(), it.value());
+    out.insert(L("rates"), allRates);
     return out;
 }
 

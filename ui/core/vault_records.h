@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -171,7 +172,33 @@ struct Settings {
 
     static Settings fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
+    // Every setting with its value in effect, unknown stored members kept;
+    // stored rates that are not numbers are left out.
+    QJsonObject toFullJson() const;
     bool operator==(const Settings&) const = default;
 };
+
+// Lenient list readers: a value that is not an array reads as empty, and
+// elements of another type are skipped.
+QStringList readTexts(const QJsonValue& value);
+
+template <typename Record> QList<Record> readRecords(const QJsonValue& value)
+{
+    QList<Record> out;
+    const auto array = value.toArray();
+    out.reserve(array.size());
+    for (const auto& e : array)
+        if (e.isObject())
+            out.append(Record::fromJson(e.toObject()));
+    return out;
+}
+
+template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
+{
+    QJsonArray out;
+    for (const auto& r : records)
+        out.append(r.toJson());
+    return out;
+}
 
 } // namespace lonta

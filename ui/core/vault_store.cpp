@@ -81,42 +81,15 @@ QString VaultStore::replaceDataText(const QString& text)
     return {};
 }
 
-namespace {
-
-// Every settings field with its value in effect, unknown members included.
-QJsonObject settingsInEffect(const Settings& s)
-{
-    QJsonObject out = s.toJson();
-    QJsonObject rates;
-    for (auto it = s.rates.begin(); it != s.rates.end(); ++it)
-        rates.insert(it.key(), it.value());
-    out.insert(QStringLiteral("theme"), s.theme);
-    out.insert(QStringLiteral("autoLockMinutes"), s.autoLockMinutes);
-    out.insert(QStringLiteral("clipboardClearSeconds"), s.clipboardClearSeconds);
-    out.insert(QStringLiteral("baseCurrency"), s.baseCurrency);
-    out.insert(QStringLiteral("rates"), rates);
-    out.insert(QStringLiteral("showIcons"), s.showIcons);
-    out.insert(QStringLiteral("notifications"), s.notifications);
-    out.insert(QStringLiteral("notifyTrials"), s.notifyTrials);
-    out.insert(QStringLiteral("notifyCardExpiry"), s.notifyCardExpiry);
-    out.insert(QStringLiteral("sidebarCollapsed"), s.sidebarCollapsed);
-    out.insert(QStringLiteral("language"), s.language);
-    out.insert(QStringLiteral("dateFormat"), s.dateFormat);
-    out.insert(QStringLiteral("font"), s.font);
-    return out;
-}
-
-} // namespace
-
 QVariantMap VaultStore::settingsMap() const
 {
-    return settingsInEffect(m_data.settings()).toVariantMap();
+    return m_data.settings().toFullJson().toVariantMap();
 }
 
 void VaultStore::updateSettings(const QVariantMap& changes)
 {
     update([&changes](const VaultDocument& document) {
-        const QJsonObject before = settingsInEffect(document.settings());
+        const QJsonObject before = document.settings().toFullJson();
         QJsonObject after = before;
         QJsonObject stored = document.settings().toJson();
         for (auto it = changes.begin(); it != changes.end(); ++it) {
