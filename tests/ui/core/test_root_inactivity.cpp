@@ -1,16 +1,9 @@
 // The inactivity lock and the two window-wide shortcuts.
 
-#include "fakes_bridge.h"
 #include "inactivity_timer.h"
-#include "prefs.h"
-#include "root_state.h"
-#include "translator.h"
-#include "vault_store.h"
+#include "root_fixture.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -18,7 +11,6 @@
 #include <gtest/gtest.h>
 
 using namespace lonta;
-using lonta::testing::FakeVault;
 using lonta::testing::ManualTimers;
 
 namespace {
@@ -122,33 +114,14 @@ public:
     int keys = 0;
 };
 
-class RootInputTest : public ::testing::Test {
+class RootInputTest : public lonta::testing::RootFixture {
 protected:
-    void SetUp() override
-    {
-        lonta::testing::ensureApp();
-        bridge.setTimerSource(&timers);
-        NativeBridge::setInstance(&bridge);
-        setPrefsStorage(&prefs);
-        root.setVault(&provider);
-    }
-
-    void TearDown() override
-    {
-        setPrefsStorage(nullptr);
-        NativeBridge::setInstance(nullptr);
-    }
-
     void unlock(double autoLockMinutes)
     {
-        QJsonObject document = defaultDocument().toJsonObject();
-        QJsonObject settings = document.value("settings").toObject();
-        settings.insert("autoLockMinutes", autoLockMinutes);
-        document.insert("settings", settings);
-        const QString text = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
-        const QByteArray answer = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
         vault.answer("vault_status", vault::CommandResult::success(R"({"exists":true})"));
-        vault.answer("vault_unlock", vault::CommandResult::success(answer.mid(1).chopped(1).toStdString()));
+        vault.answer("vault_unlock",
+            vault::CommandResult::success(
+                lonta::testing::unlockAnswer({{"autoLockMinutes", autoLockMinutes}})));
         root.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return root.state() == RootState::State::Locked; }, 5000));
         root.submit(QStringLiteral("the password"));
@@ -166,13 +139,6 @@ protected:
         QCoreApplication::sendEvent(&receiver, &event);
     }
 
-    ScopedLanguage language{QStringLiteral("en")};
-    MemoryPrefsStorage prefs{QStringLiteral(R"({"language":"en"})")};
-    FakeVault vault;
-    ManualTimers timers;
-    NativeBridge bridge{PlatformServices{}, vault.runner()};
-    VaultProvider provider;
-    RootState root;
     Receiver receiver;
 };
 

@@ -1,55 +1,21 @@
 // The application root's rules over a stand-in vault: which screen shows, the
 // lock screen's checks and calls, locking, and Prefs following the vault.
 
-#include "fakes_bridge.h"
-#include "prefs.h"
-#include "root_state.h"
-#include "translator.h"
-#include "vault_store.h"
+#include "root_fixture.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace lonta;
-using lonta::testing::FakeVault;
-using lonta::testing::ManualTimers;
+using lonta::testing::RootFixture;
+using lonta::testing::unlockAnswer;
 
 namespace {
 
-// A document text as vault_unlock answers it: a JSON string holding the text.
-std::string unlockAnswer(const QJsonObject& settings = {})
-{
-    QJsonObject document = defaultDocument().toJsonObject();
-    QJsonObject merged = document.value("settings").toObject();
-    for (auto it = settings.begin(); it != settings.end(); ++it)
-        merged.insert(it.key(), it.value());
-    document.insert("settings", merged);
-    const QString text = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
-    return QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).mid(1).chopped(1).toStdString();
-}
-
-class RootStateTest : public ::testing::Test {
+class RootStateTest : public RootFixture {
 protected:
-    void SetUp() override
-    {
-        lonta::testing::ensureApp();
-        bridge.setTimerSource(&timers);
-        NativeBridge::setInstance(&bridge);
-        setPrefsStorage(&prefs);
-        root.setVault(&provider);
-    }
-
-    void TearDown() override
-    {
-        setPrefsStorage(nullptr);
-        NativeBridge::setInstance(nullptr);
-    }
-
     void startWith(bool vaultExists)
     {
         vault.answer("vault_status",
@@ -82,14 +48,6 @@ protected:
         }
         return out;
     }
-
-    ScopedLanguage language{QStringLiteral("en")};
-    MemoryPrefsStorage prefs{QStringLiteral(R"({"language":"en"})")};
-    FakeVault vault;
-    ManualTimers timers;
-    NativeBridge bridge{PlatformServices{}, vault.runner()};
-    VaultProvider provider;
-    RootState root;
 };
 
 TEST_F(RootStateTest, StartShowsLoadingThenTheScreenForTheVaultFile)
