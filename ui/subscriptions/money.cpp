@@ -58,6 +58,12 @@ const icu::number::LocalizedNumberFormatter* currencyFormatter(const QString& lo
     return formatter.get();
 }
 
+// One payment in the base currency; a broken amount counts as 0.
+double paymentInBase(const Payment& payment, const Settings& settings)
+{
+    return finiteOrZero(toBaseCurrency(finiteOrZero(payment.amount), payment.currency, settings));
+}
+
 QString plainMoney(double amount, const QString& code)
 {
     return QString::number(amount, 'f', 2) + QLatin1Char(' ') + code;
@@ -113,7 +119,7 @@ double totalPaid(const Subscription& subscription, const Settings& settings)
 {
     double total = 0;
     for (const auto& payment : subscription.payments)
-        total += finiteOrZero(toBaseCurrency(finiteOrZero(payment.amount), payment.currency, settings));
+        total += paymentInBase(payment, settings);
     return total;
 }
 
@@ -139,8 +145,7 @@ QList<MonthTotal> monthlyPaymentTotals(
             const auto slot = index.constFind(payment.date.left(7));
             if (slot == index.constEnd())
                 continue;
-            result[*slot].total
-                += finiteOrZero(toBaseCurrency(finiteOrZero(payment.amount), payment.currency, settings));
+            result[*slot].total += paymentInBase(payment, settings);
         }
     }
     return result;
