@@ -31,14 +31,10 @@ const QList<ConvertedColor>& convertedTable()
     return table;
 }
 
+// The converted entry at the same place as cardColor(name) in the table.
 const ConvertedColor& converted(const QString& name)
 {
-    const auto& table = cardColorTable();
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        if (table.at(i).name == name)
-            return convertedTable().at(i);
-    }
-    return convertedTable().first();
+    return convertedTable().at(&cardColor(name) - cardColorTable().constData());
 }
 
 } // namespace
