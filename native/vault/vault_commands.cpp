@@ -15,23 +15,40 @@ namespace lonta::vault {
 
 namespace {
 
+// The two-character escape of `c`, or empty when it has none.
+std::string_view short_escape(char c)
+{
+    switch (c) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\b':
+        return "\\b";
+    case '\f':
+        return "\\f";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return {};
+    }
+}
+
+bool is_control(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
 std::size_t quoted_length(std::string_view text)
 {
     std::size_t length = 2;
     for (const char c : text) {
-        switch (c) {
-        case '"':
-        case '\\':
-        case '\b':
-        case '\f':
-        case '\n':
-        case '\r':
-        case '\t':
-            length += 2;
-            break;
-        default:
-            length += static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
-        }
+        const std::size_t escaped = short_escape(c).size();
+        length += escaped != 0 ? escaped : is_control(c) ? 6 : 1;
     }
     return length;
 }
@@ -46,36 +63,14 @@ std::string json_quote(std::string_view text)
     out.reserve(quoted_length(text));
     out += '"';
     for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += kHex[(c >> 4) & 0xF];
-                out += kHex[c & 0xF];
-            } else {
-                out += c;
-            }
+        if (const std::string_view escape = short_escape(c); !escape.empty()) {
+            out += escape;
+        } else if (is_control(c)) {
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0xF];
+            out += kHex[c & 0xF];
+        } else {
+            out += c;
         }
     }
     out += '"';

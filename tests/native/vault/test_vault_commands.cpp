@@ -180,7 +180,7 @@ TEST_F(VaultCommands, CreateThatCannotWriteLeavesTheStateAlone)
 
 TEST_F(VaultCommands, UnlockAnswersTheDocumentAsAJsonString)
 {
-    const std::string document = "quote \" back \\ line\n tab\t ctrl\x01 ğ € 𝄞";
+    const std::string document = "quote \" back \\ line\n tab\t cr\r bs\b ff\f ctrl\x01\x1f ğ € 𝄞";
     put_vault(kPassword, document);
     const CommandResult result = vault_unlock(m_state, m_dirs, kPassword);
     ASSERT_TRUE(result.ok) << result.error;
