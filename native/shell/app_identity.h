@@ -9,7 +9,6 @@ namespace lonta::shell {
 inline constexpr auto kProductName = "Lonta";
 inline constexpr auto kVersion = "0.1.0";
 inline constexpr auto kOrganization = "dunmoore";
-// Also names the folder that holds the vault file.
 inline constexpr auto kApplicationId = "com.dunmoore.lonta-app";
 inline constexpr auto kDescription = "Lonta - password vault and subscription tracker";
 inline constexpr auto kApplicationIconPath = ":/lonta/app/lonta.svg";

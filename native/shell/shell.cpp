@@ -10,6 +10,7 @@
 #include "single_instance.h"
 #include "system_clipboard.h"
 #include "termination_signals.h"
+#include "vault/vault_path.h"
 #include "vault_store.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ void reportFatal(const QString& message)
 
 QString vaultFolder(const vault::DataDirResolver& dirs)
 {
-    const std::filesystem::path folder = dirs() / kApplicationId;
+    const std::filesystem::path folder = dirs() / vault::kAppFolderName;
     return QDir::cleanPath(QString::fromStdU16String(folder.generic_u16string()));
 }
 
