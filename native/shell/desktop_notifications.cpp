@@ -42,15 +42,20 @@ DesktopNotifications::DesktopNotifications(
 
 DesktopNotifications::~DesktopNotifications() = default;
 
+QDBusMessage DesktopNotifications::methodCall(const QString& method) const
+{
+    return QDBusMessage::createMethodCall(
+        m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface), method);
+}
+
 void DesktopNotifications::whenServerAnswers(std::function<void(bool)> done)
 {
     if (!m_connection.isConnected()) {
         done(false);
         return;
     }
-    const QDBusMessage call = QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath),
-        QString::fromLatin1(kInterface), QStringLiteral("GetServerInformation"));
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_connection.asyncCall(methodCall(QStringLiteral("GetServerInformation"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [done = std::move(done)](QDBusPendingCallWatcher* w) {
             w->deleteLater();
@@ -79,9 +84,8 @@ void DesktopNotifications::withCapabilities(std::function<void()> then)
     m_waiting.push_back(std::move(then));
     if (m_waiting.size() > 1)
         return; // a GetCapabilities call is already out
-    const QDBusMessage call = QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kPath),
-        QString::fromLatin1(kInterface), QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_connection.asyncCall(methodCall(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QStringList> reply = *w;
@@ -107,8 +111,7 @@ void DesktopNotifications::notify(const QString& title, const QString& body)
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(kApplicationId));
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        m_service, QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QStringLiteral("Notify"));
+    QDBusMessage call = methodCall(QStringLiteral("Notify"));
     call << QString::fromLatin1(kProductName) << uint(0) << QString::fromLatin1(kApplicationId) << title
          << shownBody << QStringList() << hints << int(-1);
     // Nothing waits for the id; a failure to show is not reported to the interface.

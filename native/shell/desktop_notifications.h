@@ -9,6 +9,7 @@
 
 #ifndef Q_OS_WIN
 #include <QDBusConnection>
+class QDBusMessage;
 #endif
 
 namespace lonta::shell {
@@ -35,6 +36,7 @@ public:
 
 private:
 #ifndef Q_OS_WIN
+    QDBusMessage methodCall(const QString& method) const;
     void whenServerAnswers(std::function<void(bool)> done);
     void withCapabilities(std::function<void()> then);
     void notify(const QString& title, const QString& body);
