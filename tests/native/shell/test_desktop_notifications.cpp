@@ -87,29 +87,29 @@ protected:
     FakeNotificationServer m_fake;
 };
 
-TEST_F(NotificationsTest, PermissionIsGrantedWhenTheServerAnswers)
+TEST_F(NotificationsTest, PermissionFollowsWhetherTheServerAnswers)
 {
-    startServer();
-    auto service = notifications();
-    std::optional<bool> granted;
-    QString requested;
-    service->isPermissionGranted([&](bool answer) { granted = answer; });
-    service->requestPermission([&](QString answer) { requested = answer; });
-    ASSERT_TRUE(waitUntil([&] { return granted.has_value() && !requested.isEmpty(); }));
-    EXPECT_TRUE(*granted);
-    EXPECT_EQ(requested, QStringLiteral("granted"));
-}
-
-TEST_F(NotificationsTest, PermissionIsDeniedWithoutAServer)
-{
-    auto service = notifications();
-    std::optional<bool> granted;
-    QString requested;
-    service->isPermissionGranted([&](bool answer) { granted = answer; });
-    service->requestPermission([&](QString answer) { requested = answer; });
-    ASSERT_TRUE(waitUntil([&] { return granted.has_value() && !requested.isEmpty(); }));
-    EXPECT_FALSE(*granted);
-    EXPECT_EQ(requested, QStringLiteral("denied"));
+    const struct {
+        bool serverRuns;
+        bool granted;
+        const char* requested;
+    } cases[] = {
+        {false, false, "denied"},
+        {true, true, "granted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        if (c.serverRuns)
+            startServer();
+        auto service = notifications();
+        std::optional<bool> granted;
+        QString requested;
+        service->isPermissionGranted([&](bool answer) { granted = answer; });
+        service->requestPermission([&](QString answer) { requested = answer; });
+        ASSERT_TRUE(waitUntil([&] { return granted.has_value() && !requested.isEmpty(); }));
+        EXPECT_EQ(*granted, c.granted);
+        EXPECT_EQ(requested, QString::fromLatin1(c.requested));
+    }
 }
 
 TEST_F(NotificationsTest, PermissionIsDeniedWithoutABus)
