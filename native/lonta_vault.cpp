@@ -178,10 +178,10 @@ VaultFile read_vault(const char* path)
     return std::move(file).value();
 }
 
-OpenedVault open_vault(const char* path, bool confirm = false)
+OpenedVault open_vault(const char* path)
 {
     const VaultFile file = read_vault(path);
-    const SecretString password = read_password(confirm);
+    const SecretString password = read_password(false);
     Result<OpenedVault> opened = open_vault_file(file, password.view());
     if (!opened)
         throw Exit{opened.error()};
@@ -272,8 +272,6 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     // The document is printed byte for byte, without CRLF translation.
     ::_setmode(::_fileno(stdout), _O_BINARY);
-#endif
-#ifdef _WIN32
     // argv is in the ANSI code page; paths are taken as UTF-8 throughout.
     (void)argc;
     (void)argv;
