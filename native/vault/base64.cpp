@@ -53,8 +53,9 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text)
         return std::vector<std::uint8_t>{};
 
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
-        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    // A non-empty multiple of four, so at least four characters.
+    if (text.back() == '=')
+        padding = text[text.size() - 2] == '=' ? 2 : 1;
     for (std::size_t i = 0; i + padding < text.size(); ++i) {
         if (!is_alphabet(text[i]))
             return std::nullopt;
