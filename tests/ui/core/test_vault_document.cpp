@@ -18,12 +18,6 @@ QJsonObject parse(const char* text)
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
-class LanguageScope {
-public:
-    explicit LanguageScope(const char* language) { Translator::setLanguage(QString::fromLatin1(language)); }
-    ~LanguageScope() { Translator::setLanguage(QStringLiteral("tr")); }
-};
-
 } // namespace
 
 TEST(VaultDocument, DefaultDocumentFollowsTheInterfaceLanguage)
@@ -36,7 +30,7 @@ TEST(VaultDocument, DefaultDocumentFollowsTheInterfaceLanguage)
     };
     for (const Case& c :
         {Case{"tr", "TRY", "Eğlence", "Diğer"}, Case{"en", "USD", "Entertainment", "Other"}}) {
-        LanguageScope scope(c.language);
+        ScopedLanguage scope(QString::fromLatin1(c.language));
         const auto doc = defaultDocument();
         EXPECT_EQ(doc.version().toInt(), 1);
         EXPECT_TRUE(doc.items().isEmpty());
@@ -63,7 +57,7 @@ TEST(VaultDocument, DefaultDocumentFollowsTheInterfaceLanguage)
 
 TEST(VaultDocument, NormalisationFillsWhatIsMissing)
 {
-    LanguageScope scope("en");
+    ScopedLanguage scope(QStringLiteral("en"));
     const auto doc
         = normaliseDocument(parse(R"({"categories": [], "items": [{"id": "a", "type": "note"}]})"));
     EXPECT_EQ(doc.categories().size(), 13);
@@ -191,11 +185,11 @@ TEST(VaultDocument, NewItemsStartWithTheirTypesFields)
     EXPECT_EQ(note.value("fields").toArray().size(), 0);
 
     {
-        LanguageScope scope("tr");
+        ScopedLanguage scope(QStringLiteral("tr"));
         EXPECT_EQ(newItem("identity").country, QStringLiteral("Türkiye"));
     }
     {
-        LanguageScope scope("en");
+        ScopedLanguage scope(QStringLiteral("en"));
         const auto identity = newItem("identity").toJson();
         EXPECT_TRUE(identity.contains("country"));
         EXPECT_EQ(identity.value("country").toString(), "");
@@ -204,7 +198,7 @@ TEST(VaultDocument, NewItemsStartWithTheirTypesFields)
 
 TEST(VaultDocument, NewSubscriptionDefaults)
 {
-    LanguageScope scope("en");
+    ScopedLanguage scope(QStringLiteral("en"));
     ScopedClock clock(QDateTime(QDate(2025, 3, 5), QTime(23, 30), QTimeZone::systemTimeZone()));
     const auto sub = newSubscription("EUR");
     EXPECT_EQ(sub.category, "Entertainment") << "no category given: the first default one";
