@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include <QTimer>
+
 namespace lonta {
 
 namespace {
@@ -8,7 +10,59 @@ Clock::Source& source()
     static Clock::Source s;
     return s;
 }
+class QtOneShotTimer final : public OneShotTimer {
+public:
+    explicit QtOneShotTimer(std::function<void()> onTimeout)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(onTimeout));
+    }
+    void start(int milliseconds) override { m_timer.start(milliseconds); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+class QtTimerSource final : public TimerSource {
+public:
+    std::unique_ptr<OneShotTimer> makeTimer(std::function<void()> onTimeout) override
+    {
+        return std::make_unique<QtOneShotTimer>(std::move(onTimeout));
+    }
+};
+
+TimerSource* g_timers = nullptr;
+
 } // namespace
+
+TimerSource& TimerSource::system()
+{
+    static QtTimerSource source;
+    return source;
+}
+
+TimerSource& TimerSource::current()
+{
+    return g_timers ? *g_timers : system();
+}
+
+void TimerSource::install(TimerSource* source)
+{
+    g_timers = source;
+}
+
+ScopedTimerSource::ScopedTimerSource(TimerSource& source)
+{
+    TimerSource::install(&source);
+}
+
+ScopedTimerSource::~ScopedTimerSource()
+{
+    TimerSource::install(nullptr);
+}
 
 QDateTime Clock::now()
 {

@@ -12,7 +12,6 @@
 #include <QJsonParseError>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QTimer>
 #include <QtDebug>
 
 namespace lonta {
@@ -81,37 +80,7 @@ QString textOf(const char* key)
     return lookupText(QString::fromLatin1(key), QString());
 }
 
-class QtOneShotTimer final : public OneShotTimer {
-public:
-    explicit QtOneShotTimer(std::function<void()> onTimeout)
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, std::move(onTimeout));
-    }
-    void start(int milliseconds) override { m_timer.start(milliseconds); }
-    void stop() override { m_timer.stop(); }
-    bool isActive() const override { return m_timer.isActive(); }
-
-private:
-    QTimer m_timer;
-};
-
-class QtTimerSource final : public TimerSource {
-public:
-    std::unique_ptr<OneShotTimer> makeTimer(std::function<void()> onTimeout) override
-    {
-        return std::make_unique<QtOneShotTimer>(std::move(onTimeout));
-    }
-};
-
 } // namespace
-
-TimerSource& TimerSource::system()
-{
-    static QtTimerSource source;
-    return source;
-}
 
 NativeBridge::NativeBridge(PlatformServices services, vault::DataDirResolver dirs, QObject* parent)
     : NativeBridge(
@@ -130,7 +99,7 @@ NativeBridge::NativeBridge(
     , m_hasNativeBridge(hasNativeBridge)
     , m_worker(std::make_unique<VaultWorker>())
 {
-    setTimerSource(&TimerSource::system());
+    setTimerSource(&TimerSource::current());
 }
 
 NativeBridge::~NativeBridge()
@@ -461,7 +430,7 @@ void NativeBridge::showNotification(const QString& title, const QString& body)
 
 void NativeBridge::setTimerSource(TimerSource* timers)
 {
-    m_timers = timers ? timers : &TimerSource::system();
+    m_timers = timers ? timers : &TimerSource::current();
     m_clipboardClear = m_timers->makeTimer([this] {
         clearClipboard(); // a failed clear is ignored
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock.h"
 #include "platform_services.h"
 #include "vault/vault_commands.h"
 
@@ -30,23 +31,6 @@ struct BridgeResult {
     static BridgeResult failure(QString error) { return {false, QJsonValue::Null, std::move(error)}; }
 };
 using BridgeCallback = std::function<void(const BridgeResult&)>;
-
-// A one-shot timer on the GUI thread. The store's save debounce and the
-// clipboard clear are made through a TimerSource so that tests drive time.
-class OneShotTimer {
-public:
-    virtual ~OneShotTimer() = default;
-    virtual void start(int milliseconds) = 0; // restarts a running timer
-    virtual void stop() = 0;
-    virtual bool isActive() const = 0;
-};
-
-class TimerSource {
-public:
-    virtual ~TimerSource() = default;
-    virtual std::unique_ptr<OneShotTimer> makeTimer(std::function<void()> onTimeout) = 0;
-    static TimerSource& system(); // QTimer based
-};
 
 // The interface's one client of the native side: the eight vault operations,
 // the platform services, and turning failures into messages.
@@ -142,8 +126,9 @@ public:
     Q_INVOKABLE void requestNotificationPermission(const QJSValue& callback);
     Q_INVOKABLE void showNotification(const QString& title, const QString& body);
 
-    // Tests drive time through their own source; the source must outlive the
-    // bridge and every store.
+    // The bridge's timers (the clipboard clear) and the stores' come from
+    // here: the timer source current when the bridge was made, unless a test
+    // gives its own, which must outlive the bridge and every store.
     void setTimerSource(TimerSource* timers);
     TimerSource& timerSource() const { return *m_timers; }
 

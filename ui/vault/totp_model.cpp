@@ -1,15 +1,19 @@
 #include "totp_model.h"
 
-#include "clock.h"
-
 namespace lonta {
 
 TotpModel::TotpModel(QObject* parent)
     : QObject(parent)
+    , m_timer(TimerSource::current().makeTimer([this] {
+        // One-shot timers: the next tick is asked for before computing, so a
+        // slow computation does not stretch the second.
+        m_timer->start(kRefreshMs);
+        refresh();
+    }))
 {
-    m_timer.setInterval(kRefreshMs);
-    connect(&m_timer, &QTimer::timeout, this, &TotpModel::refresh);
 }
+
+TotpModel::~TotpModel() = default;
 
 void TotpModel::setKey(const QString& key)
 {
@@ -57,15 +61,15 @@ void TotpModel::refresh()
 
 void TotpModel::restart()
 {
-    const bool wasRunning = m_timer.isActive();
-    m_timer.stop();
+    const bool wasRunning = m_timer->isActive();
+    m_timer->stop();
     // A new key never shows the old key's code, not even for a moment.
     clearCode();
     if (m_active && m_params) {
         refresh();
-        m_timer.start();
+        m_timer->start(kRefreshMs);
     }
-    if (wasRunning != m_timer.isActive())
+    if (wasRunning != m_timer->isActive())
         emit runningChanged();
 }
 

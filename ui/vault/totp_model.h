@@ -1,18 +1,20 @@
 #pragma once
 
+#include "clock.h"
 #include "totp.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
 namespace lonta {
 
 // The live state of a one-time-code row: the key's code and the seconds left
 // in its step, recomputed on the shared clock at once and every second while
-// the row is active and the key is acceptable. The code stays empty until the
+// the row is active and the key is acceptable. The timer comes from the
+// current TimerSource. The code stays empty until the
 // first computation and for a key that cannot be used.
 class TotpModel : public QObject {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     static constexpr int kWarningSeconds = 5;
 
     explicit TotpModel(QObject* parent = nullptr);
+    ~TotpModel() override;
 
     QString key() const { return m_key; }
     void setKey(const QString& key);
@@ -45,7 +48,7 @@ public:
     bool valid() const { return m_params.has_value(); }
     int digits() const { return m_params ? m_params->digits : 0; }
     int period() const { return m_params ? m_params->period : 0; }
-    bool running() const { return m_timer.isActive(); }
+    bool running() const { return m_timer->isActive(); }
 
     QString code() const { return m_code; }
     QString groupedCode() const { return groupTotpCode(m_code); }
@@ -72,7 +75,7 @@ private:
     std::optional<TotpParams> m_params;
     QString m_code;
     int m_remaining = 0;
-    QTimer m_timer;
+    std::unique_ptr<OneShotTimer> m_timer;
 };
 
 } // namespace lonta

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "fakes_bridge.h"
 #include "gui_app_fixture.h"
 #include "totp.h"
 #include "totp_model.h"
@@ -213,7 +214,7 @@ TEST(ParseTotpKey, BareSecrets)
     EXPECT_EQ(params->algorithm, TotpAlgorithm::Sha1);
 }
 
-class TotpModelTest : public testing::Test {
+class TotpModelTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureGuiApp(); }
 
@@ -295,13 +296,29 @@ TEST_F(TotpModelTest, RunsOnlyWhileActive)
 
 TEST_F(TotpModelTest, TheTimerRefreshesEverySecond)
 {
+    lonta::testing::ManualTimers timers;
+    ScopedTimerSource scoped(timers);
     TotpModel model;
     model.setKey(QString::fromLatin1(kSha1Key));
     ASSERT_EQ(model.remaining(), 1);
-    nowMs += 1000;
+
     QSignalSpy spy(&model, &TotpModel::codeChanged);
-    ASSERT_TRUE(spy.wait(3 * TotpModel::kRefreshMs));
+    nowMs += 1000;
+    timers.advance(999);
+    EXPECT_EQ(spy.count(), 0);
+    timers.advance(1);
+    EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(model.remaining(), 30);
+    // And every second after, for as long as the row is shown.
+    for (int second = 1; second <= 5; ++second) {
+        nowMs += 1000;
+        timers.advance(1000);
+    }
+    EXPECT_EQ(model.remaining(), 25);
+    model.setActive(false);
+    nowMs += 1000;
+    timers.advance(1000);
+    EXPECT_EQ(model.remaining(), 0);
 }
 
 } // namespace
