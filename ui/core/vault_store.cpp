@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace lonta {
 
@@ -30,6 +31,7 @@ VaultStore::VaultStore(NativeBridge& bridge, VaultDocument document, QObject* pa
     : QObject(parent)
     , m_bridge(&bridge)
     , m_data(std::move(document))
+    , m_settingsMap(m_data.settings().toFullJson().toVariantMap())
 {
     m_saveTimer = bridge.timerSource().makeTimer([this] { flush(); });
     g_current = this;
@@ -53,21 +55,46 @@ void VaultStore::update(const DocumentChange& change)
     VaultDocument next = change(m_data);
     if (next.isSameAs(m_data))
         return;
-    m_data = std::move(next);
-    m_pending = m_data;
-    ++m_revision;
+    m_pending = next;
     setSaveState(SaveState::Saving);
     m_saveTimer->start(saveDelayMs);
-    emit dataChanged();
+    setData(std::move(next));
 }
 
 void VaultStore::replaceData(VaultDocument document)
 {
     m_saveTimer->stop();
     m_pending.reset();
-    m_data = std::move(document);
-    ++m_revision;
     setSaveState(SaveState::Saved);
+    setData(std::move(document));
+}
+
+void VaultStore::setData(VaultDocument next)
+{
+    const VaultDocument before = std::exchange(m_data, std::move(next));
+    ++m_revision;
+    // The with...() builders share every list they do not replace, so an
+    // untouched part costs one pointer comparison.
+    const bool items = !m_data.items().isSharedWith(before.items());
+    const bool folders = !m_data.folders().isSharedWith(before.folders());
+    const bool subscriptions = !m_data.subscriptions().isSharedWith(before.subscriptions());
+    const bool categories = !m_data.categories().isSharedWith(before.categories());
+    const bool notified = !m_data.notified().isSharedWith(before.notified());
+    const bool settings = !(m_data.settings() == before.settings());
+    if (settings)
+        m_settingsMap = m_data.settings().toFullJson().toVariantMap();
+    if (items)
+        emit itemsChanged();
+    if (folders)
+        emit foldersChanged();
+    if (subscriptions)
+        emit subscriptionsChanged();
+    if (categories)
+        emit categoriesChanged();
+    if (notified)
+        emit notifiedChanged();
+    if (settings)
+        emit settingsChanged();
     emit dataChanged();
 }
 
@@ -79,11 +106,6 @@ QString VaultStore::replaceDataText(const QString& text)
         return error.isEmpty() ? QStringLiteral("invalid_vault") : error;
     replaceData(std::move(*document));
     return {};
-}
-
-QVariantMap VaultStore::settingsMap() const
-{
-    return m_data.settings().toFullJson().toVariantMap();
 }
 
 void VaultStore::updateSettings(const QVariantMap& changes)

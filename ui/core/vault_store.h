@@ -39,12 +39,21 @@ class OneShotTimer;
 //   Vault signals          storeChanged(), lockedOut(), toastRequested(message, kind),
 //                          searchRequested(): the root connects once, here
 //   store.revision         grows with every document change (dataChanged)
-//   store.settings         the settings record as an object (dataChanged)
+//   store.settings         the settings record as an object, made once per
+//                          change of the settings (settingsChanged)
 //   store.updateSettings({ sidebarCollapsed: true })  changes settings fields
-//   store.saveState        "saved", "saving" or "error"
+//   store.saveState        VaultStore.Saved, VaultStore.Saving or VaultStore.Error
 //   store.page, store.focusId, navChanged()  emitted on every navigate()
 //   store.navigate(page, focusId), store.lock(), store.toast(message, kind),
 //   store.copy(text, label), store.openSearch()
+// Besides dataChanged, a change says which parts of the document it replaced
+// (itemsChanged, foldersChanged, subscriptionsChanged, categoriesChanged,
+// notifiedChanged, settingsChanged), so a model can skip the changes that
+// leave its source list alone.
+//
+// View-models get the store as a property from their page (`store:
+// Vault.store`); C++ never reaches for the open store by itself.
+//
 // On lock, Vault emits lockedOut() first (the root unloads the unlocked
 // screens there and then), and only then drops the store: anything still
 // reading Vault.store afterwards is a fault and fails loudly.
@@ -53,21 +62,23 @@ class VaultStore : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("A store comes from Vault.open()")
     Q_PROPERTY(int revision READ revision NOTIFY dataChanged)
-    Q_PROPERTY(QVariantMap settings READ settingsMap NOTIFY dataChanged)
-    Q_PROPERTY(QString saveState READ saveStateText NOTIFY saveStateChanged)
+    Q_PROPERTY(QVariantMap settings READ settingsMap NOTIFY settingsChanged)
+    Q_PROPERTY(SaveState saveState READ saveState NOTIFY saveStateChanged)
     Q_PROPERTY(QString page READ page NOTIFY navChanged)
     Q_PROPERTY(QString focusId READ focusId NOTIFY navChanged)
     Q_PROPERTY(bool locking READ isLocking NOTIFY lockingChanged)
 
 public:
     enum class SaveState { Saved, Saving, Error };
+    Q_ENUM(SaveState)
     static constexpr int saveDelayMs = 350;
 
     VaultStore(NativeBridge& bridge, VaultDocument document, QObject* parent = nullptr);
     ~VaultStore() override;
 
-    // The store of the open vault, or nullptr while locked. The shell uses it
-    // to write a pending change when the window closes.
+    // The store of the open vault, or nullptr while locked. Only for the
+    // shell's close path, which must write a pending change whatever QML is
+    // doing; everything else is handed its store.
     static VaultStore* current();
 
     const VaultDocument& data() const { return m_data; }
@@ -79,11 +90,11 @@ public:
     // otherwise the parser's message and nothing changes.
     Q_INVOKABLE QString replaceDataText(const QString& text);
 
-    QVariantMap settingsMap() const;
+    QVariantMap settingsMap() const { return m_settingsMap; }
     Q_INVOKABLE void updateSettings(const QVariantMap& changes);
 
     SaveState saveState() const { return m_saveState; }
-    QString saveStateText() const;
+    QString saveStateText() const; // "saved", "saving", "error" (logs, tests)
 
     QString page() const { return m_page; }
     QString focusId() const { return m_focusId; }
@@ -104,6 +115,12 @@ public:
 
 signals:
     void dataChanged();
+    void itemsChanged();
+    void foldersChanged();
+    void subscriptionsChanged();
+    void categoriesChanged();
+    void notifiedChanged();
+    void settingsChanged();
     void saveStateChanged();
     void navChanged();
     void lockingChanged();
@@ -113,10 +130,13 @@ signals:
 
 private:
     void setSaveState(SaveState state);
+    // Installs the next document and says what changed.
+    void setData(VaultDocument next);
     void onSaveAnswered(bool ok, const QString& error);
 
     NativeBridge* m_bridge;
     VaultDocument m_data;
+    QVariantMap m_settingsMap;
     std::optional<VaultDocument> m_pending;
     int m_revision = 0;
     int m_savesOutstanding = 0;
@@ -143,8 +163,9 @@ public:
     static VaultProvider* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     // For QML: throws the JS error "useVault outside provider" when no vault
-    // is open. C++ code asks VaultStore::current() instead.
+    // is open. C++ asks openStore().
     VaultStore* store() const;
+    VaultStore* openStore() const { return m_store; } // nullptr while locked
     bool isOpen() const { return m_store != nullptr; }
 
     Q_INVOKABLE QString open(const QString& text);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Lonta.Core
+import Lonta.Controls
 import Lonta.Vault
 
 // The password generator page: mode, the value with its strength, length and
@@ -9,26 +10,16 @@ import Lonta.Vault
 Item {
     id: page
 
+    // The open vault's store, from the main layout; copies go through it.
+    property VaultStore store: null
     property alias generator: generator
-
-    // Copies through the open vault's store, which announces the copy and
-    // clears the clipboard later. Without an open vault (tests) nothing is
-    // copied; the history still records the value.
-    function copyText(text, label) {
-        if (Vault.isOpen)
-            Vault.store.copy(text, label);
-    }
-
-    function copyCurrent() {
-        copyText(generator.value, Tr.t(generator.copyLabelKey));
-        generator.recordCopy();
-    }
 
     implicitWidth: 960
     implicitHeight: 720
 
     GeneratorModel {
         id: generator
+        store: page.store
     }
 
     Flickable {
@@ -139,7 +130,7 @@ Item {
                                 kind: "primary"
                                 text: Tr.t("common.copy")
                                 iconName: "copy"
-                                onClicked: page.copyCurrent()
+                                onClicked: generator.copyCurrent()
                             }
                         }
                     }
@@ -221,19 +212,19 @@ Item {
 
                     Text {
                         Layout.fillWidth: true
-                        visible: GeneratorHistory.entries.length === 0
+                        visible: GeneratorHistory.count === 0
                         text: Tr.t("gen.historyEmpty")
                         font: Theme.bodyFont
                         color: Theme.faintText
                     }
 
                     Repeater {
-                        model: GeneratorHistory.entries
+                        model: GeneratorHistory
 
                         delegate: Rectangle {
                             id: entry
 
-                            required property string modelData
+                            required property string value
 
                             Layout.fillWidth: true
                             implicitHeight: Theme.controlHeight + 4
@@ -252,7 +243,7 @@ Item {
 
                                 Text {
                                     Layout.fillWidth: true
-                                    text: entry.modelData
+                                    text: entry.value
                                     font: Theme.monoFont
                                     color: Theme.text
                                     elide: Text.ElideRight
@@ -264,7 +255,7 @@ Item {
                                     iconName: "copy"
                                     label: Tr.t("common.copy")
                                     size: "small"
-                                    onClicked: page.copyText(entry.modelData, Tr.t("gen.password"))
+                                    onClicked: generator.copyText(entry.value)
                                 }
                             }
                         }

@@ -18,8 +18,40 @@ QStringList pushGeneratorHistory(const QStringList& history, const QString& valu
 }
 
 GeneratorHistory::GeneratorHistory(QObject* parent)
-    : QObject(parent)
+    : ListModelBase(parent)
 {
+}
+
+int GeneratorHistory::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant GeneratorHistory::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == ValueRole || role == Qt::DisplayRole)
+        return m_entries.at(index.row());
+    return {};
+}
+
+QHash<int, QByteArray> GeneratorHistory::roleNames() const
+{
+    return {{ValueRole, "value"}};
+}
+
+void GeneratorHistory::setEntries(QStringList next)
+{
+    if (next == m_entries)
+        return;
+    const auto key = [](const QString& value) { return value; };
+    // A full list drops its oldest entry first, so that a push is one
+    // removal at the bottom and one insert at the top, not a reset.
+    if (!next.isEmpty() && next.size() == m_entries.size())
+        syncRows(m_entries, m_entries.first(m_entries.size() - 1), key);
+    syncRows(m_entries, std::move(next), key);
+    emit entriesChanged();
 }
 
 GeneratorHistory* GeneratorHistory::instance()
@@ -45,19 +77,12 @@ GeneratorHistory* GeneratorHistory::create(QQmlEngine* engine, QJSEngine*)
 
 void GeneratorHistory::push(const QString& value)
 {
-    const QStringList next = pushGeneratorHistory(m_entries, value);
-    if (next == m_entries)
-        return;
-    m_entries = next;
-    emit entriesChanged();
+    setEntries(pushGeneratorHistory(m_entries, value));
 }
 
 void GeneratorHistory::clear()
 {
-    if (m_entries.isEmpty())
-        return;
-    m_entries.clear();
-    emit entriesChanged();
+    setEntries({});
 }
 
 } // namespace lonta

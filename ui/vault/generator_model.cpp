@@ -2,6 +2,8 @@
 
 #include "generator_history.h"
 #include "strength.h"
+#include "translator.h"
+#include "vault_store.h"
 
 #include <algorithm>
 
@@ -142,6 +144,27 @@ void GeneratorModel::regenerate()
     m_score = estimate.score;
     m_bits = estimate.bits;
     emit valueChanged();
+}
+
+void GeneratorModel::setStore(VaultStore* store)
+{
+    if (m_store == store)
+        return;
+    m_store = store;
+    emit storeChanged();
+}
+
+void GeneratorModel::copyCurrent()
+{
+    if (m_store)
+        m_store->copy(m_value, translate(copyLabelKey()));
+    recordCopy();
+}
+
+void GeneratorModel::copyText(const QString& text)
+{
+    if (m_store)
+        m_store->copy(text, translate(QStringLiteral("gen.password")));
 }
 
 void GeneratorModel::recordCopy()

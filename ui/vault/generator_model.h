@@ -1,9 +1,11 @@
 #pragma once
 
 #include "password_generator.h"
+#include "vault_store.h"
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,6 +22,9 @@ QString generatorValueHtml(const QString& value, const QColor& digitColor, const
 class GeneratorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The open vault's store, set by the page; copies go through it. Without
+    // one (tests) nothing is copied, and the history still records the value.
+    Q_PROPERTY(lonta::VaultStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(int length READ length WRITE setLength NOTIFY lengthChanged)
     Q_PROPERTY(int pinLength READ pinLength WRITE setPinLength NOTIFY pinLengthChanged)
@@ -79,12 +84,20 @@ public:
 
     GeneratorOptions options() const { return m_options; }
 
+    VaultStore* store() const { return m_store; }
+    void setStore(VaultStore* store);
+
     Q_INVOKABLE void regenerate();
     // Puts the current value at the front of the session history after it
     // was copied.
     Q_INVOKABLE void recordCopy();
+    // Copies the current value (announced, cleared later) and records it.
+    Q_INVOKABLE void copyCurrent();
+    // Copies an earlier value of the history again.
+    Q_INVOKABLE void copyText(const QString& text);
 
 signals:
+    void storeChanged();
     void modeChanged();
     void lengthChanged();
     void pinLengthChanged();
@@ -96,6 +109,7 @@ private:
     // Applies a class switch unless it would leave no class enabled.
     void setClass(bool GeneratorOptions::*member, bool on);
 
+    QPointer<VaultStore> m_store;
     GeneratorOptions m_options;
     int m_pinLength = kDefaultPinLength;
     bool m_pin = false;

@@ -284,6 +284,31 @@ TEST_F(VaultStoreTest, UpdateSettingsChangesOnlyWhatDiffers)
     EXPECT_EQ(store->saveStateText(), QStringLiteral("saving"));
 }
 
+TEST_F(VaultStoreTest, AChangeSaysWhichPartsItReplaced)
+{
+    QSignalSpy settings(store.get(), &VaultStore::settingsChanged);
+    QSignalSpy items(store.get(), &VaultStore::itemsChanged);
+    QSignalSpy categories(store.get(), &VaultStore::categoriesChanged);
+    QSignalSpy data(store.get(), &VaultStore::dataChanged);
+
+    change(QStringLiteral("Books"));
+    EXPECT_EQ(categories.count(), 1);
+    EXPECT_EQ(settings.count(), 0) << "settings readers are not woken by other changes";
+    EXPECT_EQ(items.count(), 0);
+
+    const QVariantMap before = store->settingsMap();
+    store->updateSettings({{QStringLiteral("autoLockMinutes"), 30}});
+    EXPECT_EQ(settings.count(), 1);
+    EXPECT_EQ(categories.count(), 1);
+    EXPECT_EQ(store->settingsMap().value("autoLockMinutes"), 30);
+    EXPECT_NE(store->settingsMap(), before);
+
+    store->update([](const VaultDocument& d) { return d.withItems({newItem(QStringLiteral("note"))}); });
+    EXPECT_EQ(items.count(), 1);
+    EXPECT_EQ(settings.count(), 1);
+    EXPECT_EQ(data.count(), 3);
+}
+
 TEST_F(VaultStoreTest, ToastKindsAreSuccessErrorOrInfo)
 {
     QSignalSpy toasts(store.get(), &VaultStore::toastRequested);
@@ -438,10 +463,12 @@ TEST(VaultProvider, OpensLocksAndGuardsTheStore)
     EXPECT_EQ(opened.toString(), QString());
     ASSERT_TRUE(provider->isOpen());
     EXPECT_EQ(storeChanged.count(), 1);
-    EXPECT_EQ(engine.evaluate(QStringLiteral("Vault.store.saveState")).toString(), QStringLiteral("saved"));
+    EXPECT_EQ(
+        engine.evaluate(QStringLiteral("Vault.store.saveState")).toInt(), int(VaultStore::SaveState::Saved));
     EXPECT_EQ(engine.evaluate(QStringLiteral("Vault.store.page")).toString(), QStringLiteral("dashboard"));
-    QPointer<VaultStore> store = VaultStore::current();
+    QPointer<VaultStore> store = provider->openStore();
     ASSERT_NE(store, nullptr);
+    EXPECT_EQ(VaultStore::current(), store); // for the shell's close path
 
     QSignalSpy toasts(provider, &VaultProvider::toastRequested);
     QSignalSpy search(provider, &VaultProvider::searchRequested);

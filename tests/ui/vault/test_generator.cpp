@@ -4,6 +4,7 @@
 #include "strength.h"
 #include "vault_store.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -214,6 +215,36 @@ TEST(GeneratorHistoryRules, ClearEmptiesTheSessionList)
     history->clear();
     EXPECT_TRUE(history->entries().isEmpty());
     EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(GeneratorHistoryModel, APushIsOneRowAtTheTop)
+{
+    GeneratorHistory* history = GeneratorHistory::instance();
+    history->clear();
+    QAbstractItemModelTester tester(history, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(history, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(history, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(history, &QAbstractItemModel::modelReset);
+
+    for (int i = 1; i <= kGeneratorHistoryLimit; ++i)
+        history->push(QString::number(i));
+    EXPECT_EQ(inserted.count(), kGeneratorHistoryLimit);
+    EXPECT_EQ(history->count(), kGeneratorHistoryLimit);
+    EXPECT_EQ(history->index(0).data(GeneratorHistory::ValueRole).toString(), "20");
+    EXPECT_EQ(history->roleNames().value(GeneratorHistory::ValueRole), "value");
+
+    // Full: the oldest goes at the bottom, the new one comes in at the top.
+    history->push(QStringLiteral("21"));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.first().at(1).toInt(), kGeneratorHistoryLimit - 1);
+    ASSERT_EQ(inserted.count(), kGeneratorHistoryLimit + 1);
+    EXPECT_EQ(inserted.last().at(1).toInt(), 0);
+    EXPECT_EQ(history->index(0).data(GeneratorHistory::ValueRole).toString(), "21");
+    EXPECT_EQ(history->index(kGeneratorHistoryLimit - 1).data(GeneratorHistory::ValueRole).toString(), "2");
+    EXPECT_EQ(reset.count(), 0);
+
+    history->clear();
+    EXPECT_EQ(history->count(), 0);
 }
 
 TEST(GeneratorHistoryRules, ClearedWhenTheVaultLocks)

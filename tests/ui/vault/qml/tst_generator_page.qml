@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Lonta.Core
+import Lonta.Controls
 import Lonta.Vault
 
 TestCase {
