@@ -5,9 +5,11 @@
 
 // The interface's QML modules are linked in statically.
 Q_IMPORT_QML_PLUGIN(Lonta_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_VaultPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_SubscriptionsPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_AppPlugin)
 
 int main(int argc, char* argv[])
 {

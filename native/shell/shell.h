@@ -24,7 +24,7 @@ class SingleInstance;
 class SystemClipboard;
 class TerminationSignals;
 
-inline constexpr auto kEntryUrl = "qrc:/qt/qml/Lonta/Core/MainWindow.qml";
+inline constexpr auto kEntryUrl = "qrc:/qt/qml/Lonta/App/MainWindow.qml";
 inline constexpr int kInitialWidth = 1280;
 inline constexpr int kInitialHeight = 820;
 // How long closing the window may wait for the last save.

@@ -17,9 +17,11 @@
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Lonta_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_VaultPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_SubscriptionsPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_AppPlugin)
 
 namespace lonta::testing {
 
@@ -161,14 +163,19 @@ QQuickItem* AppHarness::item(const QString& objectName) const
 
 VaultStore* AppHarness::store() const
 {
-    return VaultStore::current();
+    RootState* root = rootState();
+    return root && root->vault() ? root->vault()->openStore() : nullptr;
 }
 
 QVariant AppHarness::singletonProperty(const char* type, const char* property) const
 {
     if (!m_engine)
         return {};
-    QObject* instance = m_engine->singletonInstance<QObject*>(qmlTypeId("Lonta.Core", 1, 0, type));
+    // The foundation's singletons live in the core (Tr, Vault) or the controls (Theme).
+    int id = qmlTypeId("Lonta.Core", 1, 0, type);
+    if (id < 0)
+        id = qmlTypeId("Lonta.Controls", 1, 0, type);
+    QObject* instance = m_engine->singletonInstance<QObject*>(id);
     return instance ? instance->property(property) : QVariant();
 }
 

@@ -53,7 +53,8 @@ public:
     QQuickItem* item(const QString& objectName) const;
     // The store of the open vault, or nullptr.
     VaultStore* store() const;
-    // A property of a Lonta.Core singleton as QML sees it: ("Theme", "dark").
+    // A property of a singleton of Lonta.Core or Lonta.Controls as QML sees
+    // it: ("Theme", "dark").
     QVariant singletonProperty(const char* type, const char* property) const;
 
     bool waitForState(const QString& state, int timeoutMs = 30000) const;

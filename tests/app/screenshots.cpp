@@ -3,6 +3,8 @@
 // the first-run screen, the lock screen and every page, in light and dark,
 // in Turkish and English.
 
+#include "screenshots.h"
+
 #include "app_harness.h"
 #include "clock.h"
 #include "page_table.h"
@@ -18,6 +20,9 @@
 
 using namespace lonta;
 using lonta::testing::AppHarness;
+using lonta::testing::FeatureShots;
+using lonta::testing::featureShots;
+using lonta::testing::Shooter;
 
 namespace {
 
@@ -35,45 +40,39 @@ QByteArray demoWith(const QString& theme, const QString& language, bool collapse
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
+} // namespace
+
+namespace lonta::testing {
+
+bool Shooter::shoot(const AppHarness& app, const QString& name)
+{
+    AppHarness::settle(450);
+    const QString path = m_out.filePath(name + QStringLiteral(".png"));
+    if (!app.grab(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        m_failed = true;
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void Shooter::fail(const QString& what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    m_failed = true;
+}
+
+} // namespace lonta::testing
+
+namespace {
+
 AppHarness::Options lookOf(const QString& prefs)
 {
     AppHarness::Options options;
     options.prefsText = prefs;
     return options;
 }
-
-class Shooter {
-public:
-    explicit Shooter(QDir out)
-        : m_out(std::move(out))
-    {
-    }
-
-    bool shoot(const AppHarness& app, const QString& name)
-    {
-        AppHarness::settle(450);
-        const QString path = m_out.filePath(name + QStringLiteral(".png"));
-        if (!app.grab(path)) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-            m_failed = true;
-            return false;
-        }
-        std::printf("%s\n", qPrintable(path));
-        return true;
-    }
-
-    void fail(const QString& what)
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(what));
-        m_failed = true;
-    }
-
-    bool failed() const { return m_failed; }
-
-private:
-    QDir m_out;
-    bool m_failed = false;
-};
 
 void shootOneLook(Shooter& shooter, const QString& theme, const QString& language)
 {
@@ -128,6 +127,10 @@ void shootOneLook(Shooter& shooter, const QString& theme, const QString& languag
         app.store()->navigate(page.id);
         shooter.shoot(app, page.id + suffix);
     }
+
+    // The views inside each feature: dialogs, selections, empty states.
+    for (const FeatureShots shots : featureShots())
+        shots(shooter, app, suffix);
 
     // The folded sidebar.
     app.store()->navigate(QStringLiteral("generator"));

@@ -4,9 +4,11 @@
 
 #include "app_harness.h"
 #include "generator_history.h"
+#include "page_table.h"
 #include "translator.h"
 #include "vault_store.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -34,6 +36,24 @@ QByteArray documentWith(const QJsonObject& settings)
 QString textOf(QObject* object)
 {
     return object ? object->property("text").toString() : QStringLiteral("<missing>");
+}
+
+// Does what a screen reader does: asks the item's accessible interface to
+// perform one of its actions. False when the item offers no such action.
+bool accessibleAction(QQuickItem* item, const QString& action)
+{
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
+}
+
+QString accessibleName(QQuickItem* item)
+{
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
 }
 
 class AppFlowTest : public ::testing::Test {
@@ -178,6 +198,51 @@ TEST_F(AppFlowTest, LockAndUnlockKeepTheFoldedSidebar)
     // The lock button does the same.
     app.click(app.item("lockButton"));
     ASSERT_TRUE(app.waitForState("locked"));
+}
+
+TEST_F(AppFlowTest, ControlsWorkThroughAssistiveTechnology)
+{
+    ASSERT_TRUE(app.createVault(kPassword, defaultDocument().toJson()));
+    ASSERT_TRUE(app.load());
+    ASSERT_TRUE(unlockThroughTheScreen());
+
+    // A sidebar entry: named, and pressing it opens its page.
+    QQuickItem* generator = app.item("nav_generator");
+    EXPECT_EQ(accessibleName(generator), translate("nav.generator"));
+    ASSERT_TRUE(accessibleAction(generator, QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(app.store()->page(), "generator");
+    AppHarness::settle();
+
+    // A switch toggles as a click would.
+    QQuickItem* upper = app.item("upperSwitch");
+    ASSERT_TRUE(upper);
+    const bool wasOn = upper->property("checked").toBool();
+    ASSERT_TRUE(accessibleAction(upper, QAccessibleActionInterface::toggleAction()));
+    EXPECT_NE(upper->property("checked").toBool(), wasOn);
+
+    // An icon button: folding the sidebar.
+    ASSERT_TRUE(accessibleAction(app.item("collapseButton"), QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(app.store()->settingsMap().value("sidebarCollapsed").toBool());
+
+    // The lock button locks.
+    QQuickItem* lock = app.item("lockButton");
+    EXPECT_FALSE(accessibleName(lock).isEmpty());
+    ASSERT_TRUE(accessibleAction(lock, QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(app.waitForState("locked"));
+}
+
+TEST_F(AppFlowTest, EveryPageOfTheTableLoads)
+{
+    ASSERT_TRUE(app.createVault(kPassword, defaultDocument().toJson()));
+    ASSERT_TRUE(app.load());
+    ASSERT_TRUE(unlockThroughTheScreen());
+    for (const PageInfo& page : pageTable()) {
+        app.store()->navigate(page.id);
+        AppHarness::settle();
+        QQuickItem* loader = app.item("pageLoader");
+        ASSERT_TRUE(loader);
+        EXPECT_TRUE(loader->property("item").value<QObject*>()) << page.id.toStdString();
+    }
 }
 
 TEST_F(AppFlowTest, CtrlKOpensSearchFromATextField)

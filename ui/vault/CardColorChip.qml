@@ -1,5 +1,6 @@
 import QtQuick
 import Lonta.Core
+import Lonta.Controls
 import Lonta.Vault
 
 // A neutral tile holding a miniature card in one of the card colours.

@@ -1,5 +1,6 @@
 import QtQuick
 import Lonta.Core
+import Lonta.Controls
 import Lonta.Vault
 
 // The picture of a payment card in ID-1 proportions: the colour's gradient,

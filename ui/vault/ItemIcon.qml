@@ -1,5 +1,6 @@
 import QtQuick
 import Lonta.Core
+import Lonta.Controls
 import Lonta.Vault
 
 // The icon of an item: a login's site icon, a card's colour chip, or the

@@ -1,5 +1,6 @@
 import QtQuick
 import Lonta.Core
+import Lonta.Controls
 import Lonta.Vault
 
 // A site's favicon on a neutral tile, or the initials of the name when icons

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Lonta.Core
+import Lonta.Controls
 
 // Four short bars and "label · ~bits bits" for a strength estimate. Score 0
 // and 1 both light one bar. With `neutral` the bars stay grey and

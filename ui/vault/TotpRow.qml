@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Lonta.Core
+import Lonta.Controls
 import Lonta.Vault
 
 // The live one-time code of a login's `totp` key: the code in two groups, a

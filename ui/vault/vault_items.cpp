@@ -316,18 +316,16 @@ bool VaultItemsSingleton::totpKeyValid(const QString& key) const
     return parseTotpKey(key).has_value();
 }
 
-bool VaultItemsSingleton::toggleFavourite(const QString& itemId) const
+bool VaultItemsSingleton::toggleFavourite(VaultStore* store, const QString& itemId) const
 {
-    VaultStore* store = VaultStore::current();
     if (!store)
         return false;
     store->update(lonta::toggleFavourite(itemId));
     return true;
 }
 
-bool VaultItemsSingleton::deleteItem(const QString& itemId) const
+bool VaultItemsSingleton::deleteItem(VaultStore* store, const QString& itemId) const
 {
-    VaultStore* store = VaultStore::current();
     if (!store)
         return false;
     store->update(lonta::deleteItem(itemId));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vault_document.h"
+#include "vault_store.h"
 
 #include <QObject>
 #include <QString>
@@ -88,8 +89,9 @@ public:
     // Whether a login's totp text gives a usable code (the editor's hint).
     Q_INVOKABLE bool totpKeyValid(const QString& key) const;
 
-    Q_INVOKABLE bool toggleFavourite(const QString& itemId) const;
-    Q_INVOKABLE bool deleteItem(const QString& itemId) const;
+    // Changes through the store the screen was given; false without one.
+    Q_INVOKABLE bool toggleFavourite(lonta::VaultStore* store, const QString& itemId) const;
+    Q_INVOKABLE bool deleteItem(lonta::VaultStore* store, const QString& itemId) const;
 };
 
 } // namespace lonta

@@ -4,6 +4,7 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Lonta_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Lonta_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_VaultPlugin)
 
 class Setup : public QObject {

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+Q_IMPORT_QML_PLUGIN(Lonta_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Lonta_VaultPlugin)
 
 namespace lonta {
@@ -121,7 +122,8 @@ protected:
     {
         QQmlComponent component(engine.get());
         component.setData(
-            (QStringLiteral("import QtQuick\nimport Lonta.Core\nimport Lonta.Vault\n") + imports + body)
+            (QStringLiteral("import QtQuick\nimport Lonta.Core\nimport Lonta.Controls\nimport Lonta.Vault\n")
+                + imports + body)
                 .toUtf8(),
             QUrl(QStringLiteral("qrc:/test/Piece.qml")));
         QObject* object = component.create();
@@ -135,7 +137,7 @@ protected:
         return item;
     }
 
-    Theme* theme() { return engine->singletonInstance<Theme*>(qmlTypeId("Lonta.Core", 1, 0, "Theme")); }
+    Theme* theme() { return engine->singletonInstance<Theme*>(qmlTypeId("Lonta.Controls", 1, 0, "Theme")); }
 
     template <typename T = QQuickItem> static T* child(QQuickItem* root, const char* name)
     {
@@ -423,15 +425,16 @@ TEST_F(OpenVaultTest, FavouriteAndDeleteGoThroughTheStore)
 {
     VaultItemsSingleton items;
     const int revision = store->revision();
-    EXPECT_TRUE(items.toggleFavourite(login.id));
+    EXPECT_TRUE(items.toggleFavourite(store, login.id));
     EXPECT_TRUE(store->data().findItem(login.id)->favorite);
     EXPECT_EQ(store->saveStateText(), "saving");
-    EXPECT_TRUE(items.deleteItem(login.id));
+    EXPECT_TRUE(items.deleteItem(store, login.id));
     EXPECT_EQ(store->data().findItem(login.id), nullptr);
     EXPECT_EQ(store->revision(), revision + 2);
     // Nothing to change: no new revision, nothing saved for it.
-    EXPECT_TRUE(items.deleteItem(login.id));
+    EXPECT_TRUE(items.deleteItem(store, login.id));
     EXPECT_EQ(store->revision(), revision + 2);
+    EXPECT_FALSE(items.deleteItem(nullptr, login.id));
 }
 
 // Every piece in both themes, for a look (kept when LONTA_RENDER_DIR is set).
