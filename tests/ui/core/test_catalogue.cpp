@@ -47,10 +47,10 @@ QSet<QString> placeholders(const QString& text)
     return names;
 }
 
-TEST(Catalogue, BothLanguagesHoldTheSame502Keys)
+TEST(Catalogue, BothLanguagesHoldTheSame560Keys)
 {
-    EXPECT_EQ(catalogue("tr").size(), 502);
-    EXPECT_EQ(catalogue("en").size(), 502);
+    EXPECT_EQ(catalogue("tr").size(), 560);
+    EXPECT_EQ(catalogue("en").size(), 560);
     const QSet<QString> tr = keySet(catalogue("tr"));
     const QSet<QString> en = keySet(catalogue("en"));
     for (const QString& key : tr - en)
@@ -71,6 +71,7 @@ TEST(Catalogue, NamespacesAndTheirSizes)
         {"dash", 47},
         {"errors", 13},
         {"gen", 15},
+        {"import", 58},
         {"item", 72},
         {"itemType", 4},
         {"lock", 14},
@@ -87,7 +88,7 @@ TEST(Catalogue, NamespacesAndTheirSizes)
         {"vault", 20},
         {"wallet", 22},
     };
-    ASSERT_EQ(expected.size(), 24);
+    ASSERT_EQ(expected.size(), 25);
     for (const QString language : {"tr", "en"}) {
         QMap<QString, int> counted;
         for (const QString& key : catalogue(language).keys())
@@ -108,6 +109,14 @@ TEST(Catalogue, PluralSetsAndWhichKeepThePlainKey)
         {"dash.alert.weak", false},
         {"dash.cardSubs", false},
         {"dash.payments", false},
+        {"import.cards", false},
+        {"import.done", false},
+        {"import.duplicates", false},
+        {"import.folders", false},
+        {"import.identities", false},
+        {"import.logins", false},
+        {"import.notes", false},
+        {"import.skipped", false},
         {"sec.groups", false},
         {"sec.items", false},
         {"settings.security.minutes", false},
