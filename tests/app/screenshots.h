@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QString>
-#include <initializer_list>
+#include <array>
 
 namespace lonta::testing {
 
@@ -38,7 +38,7 @@ void shootSubscriptionViews(Shooter& shooter, AppHarness& app, const QString& su
 void shootReportViews(Shooter& shooter, AppHarness& app, const QString& suffix);
 void shootSettingsViews(Shooter& shooter, AppHarness& app, const QString& suffix);
 
-inline std::initializer_list<FeatureShots> featureShots()
+inline std::array<FeatureShots, 4> featureShots()
 {
     return {shootVaultViews, shootSubscriptionViews, shootReportViews, shootSettingsViews};
 }
