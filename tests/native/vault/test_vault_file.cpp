@@ -137,12 +137,30 @@ TEST(VaultFileFormat, RejectsMalformedFiles)
         EXPECT_FALSE(parse_vault_file(c.text).has_value()) << c.why;
 }
 
-TEST(VaultFileFormat, SurvivesDeepNestingInUnknownMembers)
+TEST(VaultFileFormat, LimitsNestingTo512Levels)
 {
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const auto parsed = parse_vault_file(R"({"junk":)" + deep + "," + compact().substr(1));
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(*parsed, expected_file());
+    // The file's own object is the first level.
+    const auto nested = [](std::size_t levels) {
+        return R"({"junk":)" + std::string(levels, '[') + std::string(levels, ']') + ","
+            + compact().substr(1);
+    };
+    const auto within = parse_vault_file(nested(511));
+    ASSERT_TRUE(within.has_value());
+    EXPECT_EQ(*within, expected_file());
+    EXPECT_FALSE(parse_vault_file(nested(512)).has_value());
+    EXPECT_FALSE(parse_vault_file(R"({"junk":)" + std::string(300, '[') + std::string(300, '{')).has_value());
+}
+
+TEST(ReadVaultFile, RefusesADeeplyNestedFileAsInvalid)
+{
+    // Well-formed otherwise: a hundred thousand arrays in an unknown member.
+    TempDir dir;
+    const auto path = dir / "deep.lonta";
+    write_bytes(path,
+        R"({"junk":)" + std::string(100'000, '[') + std::string(100'000, ']') + "," + compact().substr(1));
+    const Result<VaultFile> file = read_vault_file(path);
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.error(), "invalid_vault");
 }
 
 TEST(ReadVaultFile, ReportsUnreadableAndMalformedFiles)
