@@ -1,6 +1,7 @@
 #include "vault_document.h"
 
 #include "clock.h"
+#include "day_string.h"
 #include "translator.h"
 
 #include <QJsonArray>
@@ -30,11 +31,6 @@ namespace {
 bool interfaceIsTurkish()
 {
     return Translator::currentLanguage() == L("tr");
-}
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -353,9 +349,7 @@ QString nowTimestamp()
 
 QString todayString()
 {
-    const QDate d = Clock::today();
-    return QString::number(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-')
-        + twoDigits(d.day());
+    return dayToString(Clock::today());
 }
 
 } // namespace lonta

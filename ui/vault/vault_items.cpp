@@ -5,6 +5,9 @@
 #include "translator.h"
 #include "vault_store.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace lonta {
 
 namespace {
@@ -160,7 +163,10 @@ std::optional<int> cardMonthsLeft(const QString& expMonth, const QString& expYea
     if (*year < 100)
         *year += 2000;
     const QDate today = Clock::today();
-    return (*year - today.year()) * 12 + (*month - today.month());
+    // A stored year such as "999999999" is far past what an int of months
+    // holds: count in 64 bits and saturate.
+    const qint64 months = (qint64(*year) - today.year()) * 12 + (qint64(*month) - today.month());
+    return int(std::clamp<qint64>(months, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::optional<int> cardMonthsLeft(const VaultItem& card)

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace lonta {
 namespace {
@@ -112,6 +113,9 @@ TEST(CardMonthsLeft, FromTheCurrentMonth)
         {"07", "0", std::nullopt},
         {"ab", "2028", std::nullopt},
         {"07", "20x8", std::nullopt},
+        // Years far out of any calendar saturate instead of wrapping.
+        {"12", "999999999", std::numeric_limits<int>::max()},
+        {"12", "-999999999", std::numeric_limits<int>::min()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cardMonthsLeft(u8(c.month), u8(c.year)), c.left) << c.month << "/" << c.year;
