@@ -1,6 +1,7 @@
 #include "vault_items.h"
 
 #include "clock.h"
+#include "favicon_service.h"
 #include "totp.h"
 #include "translator.h"
 #include "vault_store.h"
@@ -208,7 +209,8 @@ QUrl faviconUrl(const QString& host)
     if (host.isEmpty())
         return {};
     // Only the host name leaves the machine.
-    return QUrl(QStringLiteral("https://icons.duckduckgo.com/ip3/") + host + QStringLiteral(".ico"));
+    return QUrl(QLatin1String("https://") + QLatin1String(kFaviconHost) + QLatin1String(kFaviconPathPrefix)
+        + host + QLatin1String(kFaviconPathSuffix));
 }
 
 VaultDocument toggleFavourite(const VaultDocument& document, const QString& itemId)

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "favicon_service.h"
 #include "translator.h"
 #include "vault_document.h"
 #include "vault_items.h"
@@ -191,6 +192,7 @@ TEST(ItemTypeIcon, OnePerType)
 TEST(FaviconUrl, CarriesOnlyTheHost)
 {
     EXPECT_EQ(faviconUrl("example.com"), QUrl("https://icons.duckduckgo.com/ip3/example.com.ico"));
+    EXPECT_EQ(faviconUrl("example.com").host(), QLatin1String(kFaviconHost));
     EXPECT_TRUE(faviconUrl("").isEmpty());
 }
 
