@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Cycles, AdvanceBillingDate,
         StepCase{"emptyStartDate", "monthly", 30, "", "2024-01-31", {"2024-02-29", "2024-03-29"}},
         StepCase{"unreadableStartDate", "monthly", 30, "someday", "2024-01-31", {"2024-02-29", "2024-03-29"}},
         StepCase{"decemberCarries", "monthly", 30, "2024-12-15", "2024-12-15", {"2025-01-15", "2025-02-15"}},
+        // Century years: 2000 is a leap year, 2100 is not.
+        StepCase{
+            "monthFromJan31In2000", "monthly", 30, "2000-01-31", "2000-01-31", {"2000-02-29", "2000-03-31"}},
+        StepCase{
+            "monthFromJan31In2100", "monthly", 30, "2100-01-31", "2100-01-31", {"2100-02-28", "2100-03-31"}},
         // Spring forward in Berlin is 2025-03-30, fall back 2025-10-26.
         StepCase{
             "weeklyOverSpringDst", "weekly", 30, "2025-03-24", "2025-03-24", {"2025-03-31", "2025-04-07"}},

@@ -106,6 +106,8 @@ TEST(CardMonthsLeft, FromTheCurrentMonth)
         {"05", "2025", -1}, // expired last month
         {"12", "2024", -6},
         {"07", "28", 37}, // a two-digit year is 20xx
+        {"07", "7", -215}, // so is a one-digit one: 2007
+        {"07", "099", 889}, // and a zero-padded one: 2099
         {"01", "2026", 7},
         {"6", "2025", 0},
         {"", "2028", std::nullopt},
