@@ -137,13 +137,21 @@ const Folder* VaultDocument::findFolder(const QString& id) const
 
 QJsonObject VaultDocument::toJsonObject() const
 {
+    // Stored list entries that are not records (or not texts) are skipped by
+    // every rule but written back where they stood.
+    const auto list = [this](QLatin1String key, QJsonArray written, QJsonValue::Type kind) {
+        return keepMalformedEntries(std::move(written), m_d->source.value(key), kind);
+    };
     QJsonObject out = m_d->source;
     out.insert(L("version"), m_d->version);
-    out.insert(L("items"), writeRecords(m_d->items));
-    out.insert(L("folders"), writeRecords(m_d->folders));
-    out.insert(L("subscriptions"), writeRecords(m_d->subscriptions));
-    out.insert(L("categories"), QJsonArray::fromStringList(m_d->categories));
-    out.insert(L("notified"), QJsonArray::fromStringList(m_d->notified));
+    out.insert(L("items"), list(L("items"), writeRecords(m_d->items), QJsonValue::Object));
+    out.insert(L("folders"), list(L("folders"), writeRecords(m_d->folders), QJsonValue::Object));
+    out.insert(
+        L("subscriptions"), list(L("subscriptions"), writeRecords(m_d->subscriptions), QJsonValue::Object));
+    out.insert(L("categories"),
+        list(L("categories"), QJsonArray::fromStringList(m_d->categories), QJsonValue::String));
+    out.insert(
+        L("notified"), list(L("notified"), QJsonArray::fromStringList(m_d->notified), QJsonValue::String));
     out.insert(L("settings"), m_d->settings.toJson());
     return out;
 }

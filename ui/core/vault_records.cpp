@@ -1,6 +1,7 @@
 #include "vault_records.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace lonta {
 
@@ -47,6 +48,15 @@ template <typename Record> QJsonValue toValue(const QList<Record>& v)
 {
     return writeRecords(v);
 }
+// The kind of element a list member holds, and so which ones are malformed.
+QJsonValue::Type elementKind(const QStringList*)
+{
+    return QJsonValue::String;
+}
+template <typename Record> QJsonValue::Type elementKind(const QList<Record>*)
+{
+    return QJsonValue::Object;
+}
 QJsonValue refValue(const QString& id)
 {
     return id.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(id);
@@ -76,7 +86,8 @@ template <typename R> struct Reader {
 };
 
 // Writes a member only when its value differs from what the stored object
-// reads as, so that untouched members keep their stored form.
+// reads as, so that untouched members keep their stored form. A rewritten
+// list keeps the stored elements that its reader skipped.
 template <typename R> struct Writer {
     const R& r;
     const R& stored;
@@ -86,6 +97,12 @@ template <typename R> struct Writer {
     {
         if (!(r.*m == stored.*m))
             out.insert(key, toValue(r.*m));
+    }
+    template <typename E> void field(QLatin1String key, QList<E> R::*m)
+    {
+        if (!(r.*m == stored.*m))
+            out.insert(
+                key, keepMalformedEntries(toValue(r.*m).toArray(), out.value(key), elementKind(&(r.*m))));
     }
     void ref(QLatin1String key, QString R::*m)
     {
@@ -239,6 +256,17 @@ template <typename R> QJsonObject write(const R& r)
 }
 
 } // namespace
+
+QJsonArray keepMalformedEntries(QJsonArray written, const QJsonValue& stored, QJsonValue::Type kind)
+{
+    const QJsonArray array = stored.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue element = array.at(i);
+        if (element.type() != kind)
+            written.insert(std::min(i, written.size()), element);
+    }
+    return written;
+}
 
 QStringList readTexts(const QJsonValue& value)
 {

@@ -179,7 +179,7 @@ struct Settings {
 };
 
 // Lenient list readers: a value that is not an array reads as empty, and
-// elements of another type are skipped.
+// elements of another type are skipped, so that no rule ever sees them.
 QStringList readTexts(const QJsonValue& value);
 
 template <typename Record> QList<Record> readRecords(const QJsonValue& value)
@@ -200,5 +200,11 @@ template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
         out.append(r.toJson());
     return out;
 }
+
+// The skipped elements are still the user's data: `written` (a list as
+// written from its records or texts) with every element of the `stored`
+// array that is not of `kind` put back at its stored position, or at the
+// end when the list has become shorter.
+QJsonArray keepMalformedEntries(QJsonArray written, const QJsonValue& stored, QJsonValue::Type kind);
 
 } // namespace lonta

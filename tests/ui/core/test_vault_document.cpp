@@ -85,6 +85,67 @@ TEST(VaultDocument, StoredRatesWinAndDefaultCurrenciesComeBack)
     EXPECT_EQ(written.value("GBP").toDouble(), 55);
 }
 
+TEST(VaultDocument, MalformedListEntriesAreKeptWhereTheyStoodAndSkipped)
+{
+    const auto doc = openDocumentText(QByteArray(R"({
+      "items": [5, {"id": "i1", "type": "note"}, "text", null, [1]],
+      "folders": [true, {"id": "f1", "name": "Work"}],
+      "subscriptions": [{"id": "s1", "payments": [1, {"id": "p1", "date": "2025-01-01", "amount": 5}]}, "x"],
+      "categories": [1, "Music", {}],
+      "notified": ["a", 2]
+    })"));
+    ASSERT_TRUE(doc);
+    // No rule sees them: the records and texts are the well-formed ones.
+    ASSERT_EQ(doc->items().size(), 1);
+    EXPECT_EQ(doc->items().first().id, "i1");
+    EXPECT_EQ(doc->folders().size(), 1);
+    ASSERT_EQ(doc->subscriptions().size(), 1);
+    EXPECT_EQ(doc->subscriptions().first().payments.size(), 1);
+    EXPECT_EQ(doc->categories(), QStringList{"Music"});
+    EXPECT_EQ(doc->notified(), QStringList{"a"});
+
+    const auto stored = doc->toJsonObject();
+    EXPECT_EQ(stored["items"].toArray(),
+        parse(R"({"a": [5, {"id": "i1", "type": "note"}, "text", null, [1]]})")["a"]);
+    EXPECT_EQ(stored["folders"].toArray().first(), QJsonValue(true));
+    EXPECT_EQ(stored["categories"].toArray(), parse(R"({"a": [1, "Music", {}]})")["a"]);
+
+    // Every list rewritten by a change keeps them in their places.
+    QList<VaultItem> items = doc->items();
+    items.append(newItem("login"));
+    Subscription sub = doc->subscriptions().first();
+    sub.payments.append(Payment::fromJson(QJsonObject{{"id", "p2"}, {"date", "2025-02-01"}, {"amount", 5}}));
+    const auto changed = doc->withItems(items)
+                             .withSubscriptions({sub})
+                             .withCategories({"Music", "Games"})
+                             .withNotified({"a", "b"})
+                             .withFolders({});
+    const auto written = changed.toJsonObject();
+    const auto writtenItems = written["items"].toArray();
+    ASSERT_EQ(writtenItems.size(), 6);
+    EXPECT_EQ(writtenItems[0], QJsonValue(5));
+    EXPECT_EQ(writtenItems[1].toObject()["id"].toString(), "i1");
+    EXPECT_EQ(writtenItems[2], QJsonValue("text"));
+    EXPECT_TRUE(writtenItems[3].isNull());
+    EXPECT_EQ(writtenItems[4], QJsonValue(QJsonArray{1}));
+    EXPECT_EQ(writtenItems[5].toObject()["type"].toString(), "login");
+    EXPECT_EQ(written["folders"].toArray(), QJsonArray{true}) << "the list got shorter: kept at its end";
+    const auto subs = written["subscriptions"].toArray();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[1], QJsonValue("x"));
+    const auto payments = subs[0].toObject()["payments"].toArray();
+    ASSERT_EQ(payments.size(), 3);
+    EXPECT_EQ(payments[0], QJsonValue(1));
+    EXPECT_EQ(payments[2].toObject()["date"].toString(), "2025-02-01");
+    EXPECT_EQ(written["categories"].toArray(), parse(R"({"a": [1, "Music", {}, "Games"]})")["a"]);
+    EXPECT_EQ(written["notified"].toArray(), parse(R"({"a": ["a", 2, "b"]})")["a"]);
+
+    // And the saved text opens to the same again.
+    const auto reopened = openDocumentText(changed.toJson());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->toJson(), changed.toJson());
+}
+
 TEST(VaultDocument, UnknownMembersSurviveAtEveryLevel)
 {
     const char* stored = R"({
