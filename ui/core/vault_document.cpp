@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "day_string.h"
+#include "document_text.h"
 #include "translator.h"
 
 #include <QJsonArray>
@@ -158,7 +159,9 @@ QJsonObject VaultDocument::toJsonObject() const
 
 QByteArray VaultDocument::toJson() const
 {
-    return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact);
+    QByteArray text = QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact);
+    orderRatesInText(text, m_d->settings.rates.keys());
+    return text;
 }
 
 QStringList defaultCategories()
@@ -166,7 +169,7 @@ QStringList defaultCategories()
     return Translator::lookupText(QStringLiteral("categories.defaults"), QString()).split(QLatin1Char('|'));
 }
 
-QMap<QString, double> defaultRates()
+CurrencyRates defaultRates()
 {
     return {{QStringLiteral("TRY"), 1}, {QStringLiteral("USD"), 41}, {QStringLiteral("EUR"), 48},
         {QStringLiteral("GBP"), 55}};
@@ -178,7 +181,7 @@ Settings defaultSettings()
     Settings s;
     s.baseCurrency = interfaceIsTurkish() ? QStringLiteral("TRY") : QStringLiteral("USD");
     s.rates = defaultRates();
-    return Settings::fromJson(s.toFullJson());
+    return Settings::fromJson(s.toFullJson(), s.rates.keys());
 }
 
 VaultDocument defaultDocument()
@@ -189,7 +192,7 @@ VaultDocument defaultDocument()
     return VaultDocument(std::move(d));
 }
 
-VaultDocument normaliseDocument(const QJsonObject& parsed)
+VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder)
 {
     auto d = std::make_shared<VaultDocument::Data>();
     d->source = parsed;
@@ -205,7 +208,9 @@ VaultDocument normaliseDocument(const QJsonObject& parsed)
 
     // Settings: the defaults overlaid member by member, unknown members
     // included; then the rates overlaid currency by currency, so the four
-    // default currencies are always there and a stored rate always wins.
+    // default currencies are always there and a stored rate always wins. The
+    // stored rates keep their order; a default currency missing from them
+    // comes after.
     const Settings defaults = defaultSettings();
     QJsonObject settings = defaults.source;
     const QJsonObject stored = parsed.value(L("settings")).toObject();
@@ -216,7 +221,9 @@ VaultDocument normaliseDocument(const QJsonObject& parsed)
     for (auto it = storedRates.begin(); it != storedRates.end(); ++it)
         rates.insert(it.key(), it.value());
     settings.insert(L("rates"), rates);
-    d->settings = Settings::fromJson(settings);
+    QStringList rateOrder = storedRateOrder.isEmpty() ? storedRates.keys() : storedRateOrder;
+    rateOrder += defaults.rates.keys();
+    d->settings = Settings::fromJson(settings, rateOrder);
     for (auto it = defaults.rates.begin(); it != defaults.rates.end(); ++it)
         if (!d->settings.rates.contains(it.key()))
             d->settings.rates.insert(it.key(), it.value());
@@ -226,6 +233,12 @@ VaultDocument normaliseDocument(const QJsonObject& parsed)
 
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error)
 {
+    const DocumentTextScan scan = scanDocumentText(text);
+    if (scan.tooDeep) {
+        if (error)
+            *error = QStringLiteral("the document nests deeper than %1 levels").arg(kMaxDocumentNesting);
+        return std::nullopt;
+    }
     QJsonParseError parseError;
     const auto json = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -238,7 +251,7 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
             *error = QStringLiteral("the document is not a JSON object");
         return std::nullopt;
     }
-    return normaliseDocument(json.object());
+    return normaliseDocument(json.object(), storedRateOrder(scan));
 }
 
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error)

@@ -48,6 +48,7 @@ template <typename Record> QJsonValue toValue(const QList<Record>& v)
 {
     return writeRecords(v);
 }
+
 // The kind of element a list member holds, and so which ones are malformed.
 QJsonValue::Type elementKind(const QStringList*)
 {
@@ -268,6 +269,58 @@ QJsonArray keepMalformedEntries(QJsonArray written, const QJsonValue& stored, QJ
     return written;
 }
 
+CurrencyRates::CurrencyRates(std::initializer_list<Entry> entries)
+{
+    for (const auto& [code, rate] : entries)
+        insert(code, rate);
+}
+
+CurrencyRates::const_iterator CurrencyRates::constFind(const QString& code) const
+{
+    return const_iterator(std::find_if(
+        m_entries.cbegin(), m_entries.cend(), [&](const Entry& entry) { return entry.first == code; }));
+}
+
+double CurrencyRates::value(const QString& code, double fallback) const
+{
+    const auto found = constFind(code);
+    return found == end() ? fallback : *found;
+}
+
+QStringList CurrencyRates::keys() const
+{
+    QStringList out;
+    out.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        out.append(entry.first);
+    return out;
+}
+
+void CurrencyRates::insert(const QString& code, double rate)
+{
+    for (auto& entry : m_entries) {
+        if (entry.first == code) {
+            entry.second = rate;
+            return;
+        }
+    }
+    m_entries.append({code, rate});
+}
+
+double& CurrencyRates::operator[](const QString& code)
+{
+    for (auto& entry : m_entries)
+        if (entry.first == code)
+            return entry.second;
+    m_entries.append({code, 0.0});
+    return m_entries.last().second;
+}
+
+qsizetype CurrencyRates::remove(const QString& code)
+{
+    return m_entries.removeIf([&](const Entry& entry) { return entry.first == code; });
+}
+
 QStringList readTexts(const QJsonValue& value)
 {
     QStringList out;
@@ -333,20 +386,28 @@ QJsonObject Subscription::toJson() const
     return write(*this);
 }
 
-Settings Settings::fromJson(const QJsonObject& o)
+Settings Settings::fromJson(const QJsonObject& o, const QStringList& rateOrder)
 {
     Settings r = read<Settings>(o);
     const auto rates = o.value(L("rates")).toObject();
+    const auto take = [&](const QString& code) {
+        const QJsonValue value = rates.value(code);
+        if (value.isDouble() && !r.rates.contains(code))
+            r.rates.insert(code, value.toDouble());
+    };
+    for (const QString& code : rateOrder)
+        take(code);
     for (auto it = rates.begin(); it != rates.end(); ++it)
-        if (it.value().isDouble())
-            r.rates.insert(it.key(), it.value().toDouble());
+        take(it.key());
     return r;
 }
 
 QJsonObject Settings::toJson() const
 {
     QJsonObject out = write(*this);
-    const auto storedRates = fromJson(source).rates;
+    // The order of the rates is not the object's to keep (it sorts its
+    // members); VaultDocument::toJson writes them in order.
+    const auto storedRates = fromJson(source, rates.keys()).rates;
     if (rates != storedRates) {
         // Keep stored entries we could not read as numbers; replace the rest.
         QJsonObject merged = source.value(L("rates")).toObject();

@@ -85,6 +85,40 @@ TEST(VaultDocument, StoredRatesWinAndDefaultCurrenciesComeBack)
     EXPECT_EQ(written.value("GBP").toDouble(), 55);
 }
 
+TEST(VaultDocument, RatesKeepTheirStoredOrder)
+{
+    const auto doc = openDocumentText(
+        QByteArray(R"({"settings": {"rates": {"USD": 39, "TRY": 1, "CHF": 50, "BAD": "x", "EUR": 48}}})"));
+    ASSERT_TRUE(doc);
+    // A default currency missing from the stored rates comes back at the end.
+    EXPECT_EQ(doc->settings().rates.keys(), QStringList({"USD", "TRY", "CHF", "EUR", "GBP"}));
+    const QByteArray saved = doc->toJson();
+    EXPECT_TRUE(saved.contains(R"("rates":{"USD":39,"TRY":1,"CHF":50,"EUR":48,"GBP":55,"BAD":"x"})"))
+        << saved.toStdString();
+
+    // A rate set again keeps its place; a new one goes to the end.
+    Settings settings = doc->settings();
+    settings.rates.insert("TRY", 1.5);
+    settings.rates.insert("AUD", 27);
+    const auto changed = doc->withSettings(settings);
+    EXPECT_EQ(changed.settings().rates.keys(), QStringList({"USD", "TRY", "CHF", "EUR", "GBP", "AUD"}));
+    const auto reopened = openDocumentText(changed.toJson());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->settings().rates, changed.settings().rates);
+    EXPECT_EQ(reopened->toJson(), changed.toJson());
+
+    // A new document lists the defaults in their own order, and so does
+    // its saved text.
+    const auto fresh = defaultDocument();
+    EXPECT_EQ(fresh.settings().rates.keys(), QStringList({"TRY", "USD", "EUR", "GBP"}));
+    EXPECT_TRUE(fresh.toJson().contains(R"("rates":{"TRY":1,"USD":41,"EUR":48,"GBP":55})"));
+
+    // Keys written with escapes are read as the parser reads them.
+    const auto escaped = openDocumentText(QByteArray(R"({"settings": {"rates": {"USD": 2, "TRY": 1}}})"));
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(escaped->settings().rates.keys(), QStringList({"USD", "TRY", "EUR", "GBP"}));
+}
+
 TEST(VaultDocument, MalformedListEntriesAreKeptWhereTheyStoodAndSkipped)
 {
     const auto doc = openDocumentText(QByteArray(R"({
@@ -144,6 +178,21 @@ TEST(VaultDocument, MalformedListEntriesAreKeptWhereTheyStoodAndSkipped)
     const auto reopened = openDocumentText(changed.toJson());
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->toJson(), changed.toJson());
+}
+
+TEST(VaultDocument, RefusesTextNestedDeeperThan512Levels)
+{
+    const auto nested = [](int levels) {
+        return QByteArray(R"({"x":)") + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + '}';
+    };
+    QString error;
+    EXPECT_TRUE(openDocumentText(nested(512), &error)) << error.toStdString();
+    EXPECT_FALSE(openDocumentText(nested(513), &error));
+    EXPECT_EQ(error, "the document nests deeper than 512 levels");
+    // A hostile text of ten million open arrays is refused just the same.
+    error.clear();
+    EXPECT_FALSE(openDocumentText(QByteArray(R"({"x":)") + QByteArray(10'000'000, '['), &error));
+    EXPECT_EQ(error, "the document nests deeper than 512 levels");
 }
 
 TEST(VaultDocument, UnknownMembersSurviveAtEveryLevel)
