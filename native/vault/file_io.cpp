@@ -134,6 +134,8 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, std::size
     return bytes;
 }
 
+namespace {
+
 Status write_all(Handle& file, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -150,6 +152,8 @@ Status write_all(Handle& file, std::string_view bytes)
     return Done{};
 }
 
+} // namespace
+
 // Files take the folder's permissions: under the user's profile that is the
 // user alone, which is what the vault and its backups need.
 Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
@@ -160,6 +164,8 @@ Status write_whole_file(const std::filesystem::path& path, std::string_view byte
         return os_failure(last_os_error());
     return write_all(file, bytes);
 }
+
+namespace {
 
 Status write_new_file(const std::filesystem::path& path, std::string_view bytes)
 {
@@ -182,6 +188,8 @@ Status write_new_file(const std::filesystem::path& path, std::string_view bytes)
         return os_failure(last_os_error());
     return write_all(file, bytes);
 }
+
+} // namespace
 
 Status replace_file(
     const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
@@ -244,6 +252,8 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, std::size
     return bytes;
 }
 
+namespace {
+
 Status write_all(Fd& file, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -263,6 +273,8 @@ Status write_all(Fd& file, std::string_view bytes)
     return Done{};
 }
 
+} // namespace
+
 Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
 {
     Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kUserOnly));
@@ -276,6 +288,8 @@ Status write_whole_file(const std::filesystem::path& path, std::string_view byte
         ::fchmod(file.get(), kUserOnly);
     return write_all(file, bytes);
 }
+
+namespace {
 
 Status write_new_file(const std::filesystem::path& path, std::string_view bytes)
 {
@@ -297,6 +311,8 @@ Status write_new_file(const std::filesystem::path& path, std::string_view bytes)
         return os_failure(last_os_error());
     return write_all(file, bytes);
 }
+
+} // namespace
 
 Status replace_file(
     const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
