@@ -35,9 +35,12 @@ qsizetype stringEnd(QByteArrayView text, qsizetype at)
     return text.size();
 }
 
-// A JSON string literal (quotes included) as text.
+// A JSON string literal (quotes included) as text; empty when the literal
+// is cut off by the end of the text (the parser then refuses the text).
 QString decodeString(QByteArrayView literal)
 {
+    if (literal.size() < 2 || !literal.endsWith('"'))
+        return {};
     const QByteArrayView inner = literal.sliced(1, literal.size() - 2);
     if (!inner.contains('\\'))
         return QString::fromUtf8(inner);

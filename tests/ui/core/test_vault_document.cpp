@@ -271,6 +271,12 @@ TEST(VaultDocument, TextThatIsNotADocumentFailsWithTheParsersMessage)
     error.clear();
     EXPECT_FALSE(openDocumentText(QByteArray("[1, 2]"), &error));
     EXPECT_FALSE(error.isEmpty());
+    // Cut off inside a key, where the rates' order is read.
+    for (const char* cut : {R"({")", R"({"settings":{"rates":{"USD":1,")", R"({"a":"\)"}) {
+        error.clear();
+        EXPECT_FALSE(openDocumentText(QByteArray(cut), &error)) << cut;
+        EXPECT_FALSE(error.isEmpty()) << cut;
+    }
     EXPECT_TRUE(openDocumentText(QByteArray("{}"), &error));
 }
 
