@@ -25,8 +25,8 @@ bool isFaviconUrl(const QUrl& url)
         return false;
     // The encoded form, so that escapes such as %2F or %2E%2E stay visible.
     const QString path = url.path(QUrl::FullyEncoded);
-    const QLatin1String prefix("/ip3/");
-    const QLatin1String suffix(".ico");
+    const QLatin1String prefix(kFaviconPathPrefix);
+    const QLatin1String suffix(kFaviconPathSuffix);
     if (!path.startsWith(prefix) || !path.endsWith(suffix))
         return false;
     const QStringView host

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "favicon_service.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlNetworkAccessManagerFactory>
 
 namespace lonta::shell {
 
-// The one host the interface may reach: site icons by host name.
-inline constexpr auto kFaviconHost = "icons.duckduckgo.com";
-
 // Whether the network policy lets this request through. Allowed are an
-// HTTPS GET of "/ip3/<host>.ico" on the favicon host (default port, no user
-// info, no query), and the local schemes data: and qrc:, which never reach
-// the network.
+// HTTPS GET of "/ip3/<host>.ico" on the favicon host (favicon_service.h;
+// default port, no user info, no query), and the local schemes data: and
+// qrc:, which never reach the network.
 bool isRequestAllowed(QNetworkAccessManager::Operation operation, const QUrl& url);
 
 // A plain DNS host name: dot-separated labels of letters, digits and inner

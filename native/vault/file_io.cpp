@@ -25,6 +25,14 @@ Failure os_failure(const std::error_code& error)
     return Failure{os_error_text(error)};
 }
 
+// A folder at the temporary file's name would fail every save with a bare
+// "Is a directory": say what stands where and what to do about it.
+Failure folder_in_the_way(const std::filesystem::path& path, const std::error_code& error)
+{
+    return Failure{"a folder stands where the temporary file goes (" + path_to_utf8(path)
+        + "); remove it to save again: " + os_error_text(error)};
+}
+
 #ifdef _WIN32
 
 class Handle {
@@ -87,6 +95,9 @@ std::error_code too_large()
     return {EFBIG, std::system_category()};
 }
 
+// Vault files and backups: readable and writable by the user alone.
+constexpr mode_t kUserOnly = 0600;
+
 #endif
 
 } // namespace
@@ -123,12 +134,10 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, std::size
     return bytes;
 }
 
-Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
+namespace {
+
+Status write_all(Handle& file, std::string_view bytes)
 {
-    Handle file(::CreateFileW(
-        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
-        return os_failure(last_os_error());
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
@@ -143,10 +152,49 @@ Status write_whole_file(const std::filesystem::path& path, std::string_view byte
     return Done{};
 }
 
+} // namespace
+
+// Files take the folder's permissions: under the user's profile that is the
+// user alone, which is what the vault and its backups need.
+Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
+{
+    Handle file(::CreateFileW(
+        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return os_failure(last_os_error());
+    return write_all(file, bytes);
+}
+
+namespace {
+
+Status write_new_file(const std::filesystem::path& path, std::string_view bytes)
+{
+    // A stale file from a failed write goes first; DeleteFileW removes a
+    // link itself, not what it points to.
+    if (!::DeleteFileW(path.c_str())) {
+        const std::error_code error = last_os_error();
+        if (error.value() != ERROR_FILE_NOT_FOUND && error.value() != ERROR_PATH_NOT_FOUND) {
+            const DWORD attributes = ::GetFileAttributesW(path.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                return folder_in_the_way(path, error);
+            return os_failure(error);
+        }
+    }
+    // CREATE_NEW on the name itself (not through a reparse point planted in
+    // between) fails rather than writing wherever such a link leads.
+    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid())
+        return os_failure(last_os_error());
+    return write_all(file, bytes);
+}
+
+} // namespace
+
 Status replace_file(
     const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
 {
-    if (Status written = write_whole_file(temporary, bytes); !written)
+    if (Status written = write_new_file(temporary, bytes); !written)
         return written;
     if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return os_failure(last_os_error());
@@ -204,11 +252,10 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, std::size
     return bytes;
 }
 
-Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
+namespace {
+
+Status write_all(Fd& file, std::string_view bytes)
 {
-    Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.valid())
-        return os_failure(last_os_error());
     while (!bytes.empty()) {
         const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
         if (written < 0) {
@@ -226,12 +273,53 @@ Status write_whole_file(const std::filesystem::path& path, std::string_view byte
     return Done{};
 }
 
+} // namespace
+
+Status write_whole_file(const std::filesystem::path& path, std::string_view bytes)
+{
+    Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kUserOnly));
+    if (!file.valid())
+        return os_failure(last_os_error());
+    // An existing file keeps its mode when truncated; a backup overwriting
+    // one that others may read is narrowed to the user as well. Devices and
+    // pipes are left alone, and a file of someone else's keeps its mode.
+    struct stat info { };
+    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0077) != 0)
+        ::fchmod(file.get(), kUserOnly);
+    return write_all(file, bytes);
+}
+
+namespace {
+
+Status write_new_file(const std::filesystem::path& path, std::string_view bytes)
+{
+    // A stale file from a failed write goes first; unlink removes a link
+    // itself, not what it points to.
+    if (::unlink(path.c_str()) != 0) {
+        const std::error_code error = last_os_error();
+        if (error.value() != ENOENT) {
+            struct stat info { };
+            if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                return folder_in_the_way(path, std::error_code(EISDIR, std::system_category()));
+            return os_failure(error);
+        }
+    }
+    // O_EXCL fails on anything at the name, a link planted in between
+    // included, rather than writing wherever it leads.
+    Fd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kUserOnly));
+    if (!file.valid())
+        return os_failure(last_os_error());
+    return write_all(file, bytes);
+}
+
+} // namespace
+
 Status replace_file(
     const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes)
 {
     // On the disk before the rename makes it the vault, so a power cut
     // leaves the old file or the new one, never a torn one.
-    if (Status written = write_whole_file(temporary, bytes); !written)
+    if (Status written = write_new_file(temporary, bytes); !written)
         return written;
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return os_failure(last_os_error());

@@ -18,15 +18,18 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 // A file above `limit` bytes fails with the system's "file too large".
 Result<std::string> read_whole_file(const std::filesystem::path& path, std::size_t limit = kMaxFileBytes);
 
-// Writes `bytes` to `temporary` (created or truncated), flushes it to the
-// disk and renames it over `target` in one step, then flushes the folder so
-// the rename itself is durable. Failure gives the system error text alone;
-// `target` then keeps its content and `temporary` may remain.
+// Writes `bytes` to `temporary`, flushes it to the disk and renames it over
+// `target` in one step, then flushes the folder so the rename itself is
+// durable. A stale `temporary` is removed first and the new one is created
+// exclusively, never through a link, readable by the user alone. Failure
+// gives the system error text alone (a folder at `temporary` is named as
+// such); `target` then keeps its content and `temporary` may remain.
 Status replace_file(
     const std::filesystem::path& target, const std::filesystem::path& temporary, std::string_view bytes);
 
 // Creates or truncates `path` and writes `bytes` into it, flushed to the
-// disk. Failure gives the system error text alone.
+// disk; a regular file ends up readable by the user alone. Failure gives the
+// system error text alone.
 Status write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
 // A path given as UTF-8 text (as command arguments arrive).

@@ -20,6 +20,10 @@ constexpr std::size_t kMemberCount = 8;
 
 enum class Scope { Top, Kdf, Other };
 
+// Deeper than any real file goes. A hostile file nesting millions of arrays
+// in an unknown member is refused at once instead of being walked.
+constexpr std::size_t kMaxNesting = 512;
+
 // Walks the SAX events once, so a member given twice is seen (a DOM parse
 // would silently keep one of them).
 class VaultFileSax {
@@ -56,6 +60,8 @@ public:
 
     bool start_object(std::size_t)
     {
+        if (m_scopes.size() >= kMaxNesting)
+            return false;
         if (m_scopes.empty()) {
             if (m_done)
                 return false;
@@ -74,7 +80,7 @@ public:
     bool end_object() { return close(); }
     bool start_array(std::size_t)
     {
-        if (m_scopes.empty() || m_pending != Member::Unknown)
+        if (m_scopes.size() >= kMaxNesting || m_scopes.empty() || m_pending != Member::Unknown)
             return false;
         m_scopes.push_back(Scope::Other);
         return true;

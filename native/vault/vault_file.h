@@ -24,8 +24,9 @@ struct VaultFile {
 };
 
 // Strict reading of a VaultFile from JSON text: every member present once,
-// unknown members skipped at any depth, integers 0..4294967295, nothing but
-// white space after the object. nullopt on any violation.
+// unknown members skipped, integers 0..4294967295, nothing but white space
+// after the object, and at most 512 levels of nesting counting the file's
+// own object. nullopt on any violation.
 std::optional<VaultFile> parse_vault_file(std::string_view text);
 
 // The compact form: no white space, members in their fixed order.

@@ -17,6 +17,7 @@
 #endif
 #else
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #endif
@@ -97,6 +98,15 @@ Result<std::filesystem::path> vault_path(const DataDirResolver& dirs)
     std::filesystem::create_directories(folder, error);
     if (error)
         return Failure{os_error_text(error)};
+#ifndef _WIN32
+    // The folder is the user's alone, whoever made it first (the instance
+    // lock may have, with the default mode). Windows profile folders already
+    // are the user's alone, and files inherit that.
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 0077) != 0
+        && info.st_uid == ::geteuid())
+        ::chmod(folder.c_str(), 0700);
+#endif
     return folder / kVaultFileName;
 }
 

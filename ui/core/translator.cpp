@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "clock.h"
 #include "collation.h"
+#include "day_string.h"
 #include "locale_format.h"
 #include "text_case.h"
 
@@ -145,31 +146,6 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// A DayString read as the calendar does: parts split at "-", a missing month
-// or day counts as 1, and out-of-range parts roll over (month 13 is January).
-std::optional<QDate> readDay(const QString& day)
-{
-    const QStringList parts = day.split(QLatin1Char('-'));
-    if (parts.size() > 3)
-        return std::nullopt;
-    int numbers[3] = {0, 1, 1};
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0 && parts[i].isEmpty())
-            continue;
-        bool ok = false;
-        numbers[i] = parts[i].toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    const QDate first(numbers[0], 1, 1);
-    if (!first.isValid())
-        return std::nullopt;
-    const QDate date = first.addMonths(numbers[1] - 1).addDays(numbers[2] - 1);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -207,21 +183,21 @@ QString formatDateAs(const QString& day, Format format)
         return kDash;
     if (format == Format::Ymd)
         return day;
-    const std::optional<QDate> date = readDay(day);
-    if (!date)
+    const QDate date = dayFromString(day);
+    if (!date.isValid())
         return day;
     switch (format) {
     case Format::Dmy:
-        return twoDigits(date->day()) + QLatin1Char('/') + twoDigits(date->month()) + QLatin1Char('/')
-            + QString::number(date->year());
+        return twoDigits(date.day()) + QLatin1Char('/') + twoDigits(date.month()) + QLatin1Char('/')
+            + QString::number(date.year());
     case Format::Mdy:
-        return twoDigits(date->month()) + QLatin1Char('/') + twoDigits(date->day()) + QLatin1Char('/')
-            + QString::number(date->year());
+        return twoDigits(date.month()) + QLatin1Char('/') + twoDigits(date.day()) + QLatin1Char('/')
+            + QString::number(date.year());
     case Format::Long:
     case Format::Ymd:
         break;
     }
-    return locale_format::longDate(*date, currentLocale());
+    return locale_format::longDate(date, currentLocale());
 }
 
 } // namespace
@@ -403,10 +379,10 @@ QString formatShortDate(const QString& day)
 {
     if (day.isEmpty())
         return kDash;
-    const std::optional<QDate> date = readDay(day);
-    if (!date)
+    const QDate date = dayFromString(day);
+    if (!date.isValid())
         return day;
-    return locale_format::shortDate(*date, currentLocale());
+    return locale_format::shortDate(date, currentLocale());
 }
 
 QString formatMonth(const QString& yearMonth, const QString& width)
@@ -414,12 +390,12 @@ QString formatMonth(const QString& yearMonth, const QString& width)
     if (yearMonth.isEmpty())
         return kDash;
     const QString head = yearMonth.left(7);
-    const std::optional<QDate> date = readDay(head);
-    if (!date)
+    const QDate date = dayFromString(head);
+    if (!date.isValid())
         return yearMonth;
     if (width == QLatin1String("long"))
-        return locale_format::longMonth(*date, currentLocale());
-    return locale_format::shortMonth(*date, currentLocale());
+        return locale_format::longMonth(date, currentLocale());
+    return locale_format::shortMonth(date, currentLocale());
 }
 
 QString formatRelativeDay(int days)

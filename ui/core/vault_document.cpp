@@ -1,6 +1,8 @@
 #include "vault_document.h"
 
 #include "clock.h"
+#include "day_string.h"
+#include "document_text.h"
 #include "translator.h"
 
 #include <QJsonArray>
@@ -30,11 +32,6 @@ namespace {
 bool interfaceIsTurkish()
 {
     return Translator::currentLanguage() == L("tr");
-}
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -141,20 +138,30 @@ const Folder* VaultDocument::findFolder(const QString& id) const
 
 QJsonObject VaultDocument::toJsonObject() const
 {
+    // Stored list entries that are not records (or not texts) are skipped by
+    // every rule but written back where they stood.
+    const auto list = [this](QLatin1String key, QJsonArray written, QJsonValue::Type kind) {
+        return keepMalformedEntries(std::move(written), m_d->source.value(key), kind);
+    };
     QJsonObject out = m_d->source;
     out.insert(L("version"), m_d->version);
-    out.insert(L("items"), writeRecords(m_d->items));
-    out.insert(L("folders"), writeRecords(m_d->folders));
-    out.insert(L("subscriptions"), writeRecords(m_d->subscriptions));
-    out.insert(L("categories"), QJsonArray::fromStringList(m_d->categories));
-    out.insert(L("notified"), QJsonArray::fromStringList(m_d->notified));
+    out.insert(L("items"), list(L("items"), writeRecords(m_d->items), QJsonValue::Object));
+    out.insert(L("folders"), list(L("folders"), writeRecords(m_d->folders), QJsonValue::Object));
+    out.insert(
+        L("subscriptions"), list(L("subscriptions"), writeRecords(m_d->subscriptions), QJsonValue::Object));
+    out.insert(L("categories"),
+        list(L("categories"), QJsonArray::fromStringList(m_d->categories), QJsonValue::String));
+    out.insert(
+        L("notified"), list(L("notified"), QJsonArray::fromStringList(m_d->notified), QJsonValue::String));
     out.insert(L("settings"), m_d->settings.toJson());
     return out;
 }
 
 QByteArray VaultDocument::toJson() const
 {
-    return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact);
+    QByteArray text = QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact);
+    orderRatesInText(text, m_d->settings.rates.keys());
+    return text;
 }
 
 QStringList defaultCategories()
@@ -162,7 +169,7 @@ QStringList defaultCategories()
     return Translator::lookupText(QStringLiteral("categories.defaults"), QString()).split(QLatin1Char('|'));
 }
 
-QMap<QString, double> defaultRates()
+CurrencyRates defaultRates()
 {
     return {{QStringLiteral("TRY"), 1}, {QStringLiteral("USD"), 41}, {QStringLiteral("EUR"), 48},
         {QStringLiteral("GBP"), 55}};
@@ -174,7 +181,7 @@ Settings defaultSettings()
     Settings s;
     s.baseCurrency = interfaceIsTurkish() ? QStringLiteral("TRY") : QStringLiteral("USD");
     s.rates = defaultRates();
-    return Settings::fromJson(s.toFullJson());
+    return Settings::fromJson(s.toFullJson(), s.rates.keys());
 }
 
 VaultDocument defaultDocument()
@@ -185,7 +192,7 @@ VaultDocument defaultDocument()
     return VaultDocument(std::move(d));
 }
 
-VaultDocument normaliseDocument(const QJsonObject& parsed)
+VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder)
 {
     auto d = std::make_shared<VaultDocument::Data>();
     d->source = parsed;
@@ -201,7 +208,9 @@ VaultDocument normaliseDocument(const QJsonObject& parsed)
 
     // Settings: the defaults overlaid member by member, unknown members
     // included; then the rates overlaid currency by currency, so the four
-    // default currencies are always there and a stored rate always wins.
+    // default currencies are always there and a stored rate always wins. The
+    // stored rates keep their order; a default currency missing from them
+    // comes after.
     const Settings defaults = defaultSettings();
     QJsonObject settings = defaults.source;
     const QJsonObject stored = parsed.value(L("settings")).toObject();
@@ -212,7 +221,9 @@ VaultDocument normaliseDocument(const QJsonObject& parsed)
     for (auto it = storedRates.begin(); it != storedRates.end(); ++it)
         rates.insert(it.key(), it.value());
     settings.insert(L("rates"), rates);
-    d->settings = Settings::fromJson(settings);
+    QStringList rateOrder = storedRateOrder.isEmpty() ? storedRates.keys() : storedRateOrder;
+    rateOrder += defaults.rates.keys();
+    d->settings = Settings::fromJson(settings, rateOrder);
     for (auto it = defaults.rates.begin(); it != defaults.rates.end(); ++it)
         if (!d->settings.rates.contains(it.key()))
             d->settings.rates.insert(it.key(), it.value());
@@ -222,6 +233,12 @@ VaultDocument normaliseDocument(const QJsonObject& parsed)
 
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error)
 {
+    const DocumentTextScan scan = scanDocumentText(text);
+    if (scan.tooDeep) {
+        if (error)
+            *error = QStringLiteral("the document nests deeper than %1 levels").arg(kMaxDocumentNesting);
+        return std::nullopt;
+    }
     QJsonParseError parseError;
     const auto json = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -234,7 +251,7 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
             *error = QStringLiteral("the document is not a JSON object");
         return std::nullopt;
     }
-    return normaliseDocument(json.object());
+    return normaliseDocument(json.object(), storedRateOrder(scan));
 }
 
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error)
@@ -353,9 +370,7 @@ QString nowTimestamp()
 
 QString todayString()
 {
-    const QDate d = Clock::today();
-    return QString::number(d.year()) + QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-')
-        + twoDigits(d.day());
+    return dayToString(Clock::today());
 }
 
 } // namespace lonta

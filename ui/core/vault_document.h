@@ -50,7 +50,7 @@ private:
     struct Data;
     explicit VaultDocument(std::shared_ptr<const Data> d);
     template <typename F> VaultDocument changed(F&& edit) const;
-    friend VaultDocument normaliseDocument(const QJsonObject& parsed);
+    friend VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder);
     friend VaultDocument defaultDocument();
 
     std::shared_ptr<const Data> m_d;
@@ -61,15 +61,19 @@ private:
 using DocumentChange = std::function<VaultDocument(const VaultDocument&)>;
 
 QStringList defaultCategories();
-QMap<QString, double> defaultRates();
+CurrencyRates defaultRates(); // TRY, USD, EUR, GBP
 Settings defaultSettings();
 VaultDocument defaultDocument();
 
 // Opens a parsed stored document: defaults filled in, unknown members kept.
-VaultDocument normaliseDocument(const QJsonObject& parsed);
+// A parsed object has lost the order of the stored rates; `storedRateOrder`
+// gives it back (openDocumentText reads it from the text), else they follow
+// the alphabet.
+VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder = {});
 
 // Parses document text and normalises it. On failure returns nothing and sets
-// `error` to the parser's message.
+// `error` to the parser's message; text nesting deeper than 512 levels is
+// refused before it is parsed.
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error = nullptr);
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error = nullptr);
 

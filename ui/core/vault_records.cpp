@@ -1,6 +1,7 @@
 #include "vault_records.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace lonta {
 
@@ -47,6 +48,16 @@ template <typename Record> QJsonValue toValue(const QList<Record>& v)
 {
     return writeRecords(v);
 }
+
+// The kind of element a list member holds, and so which ones are malformed.
+QJsonValue::Type elementKind(const QStringList*)
+{
+    return QJsonValue::String;
+}
+template <typename Record> QJsonValue::Type elementKind(const QList<Record>*)
+{
+    return QJsonValue::Object;
+}
 QJsonValue refValue(const QString& id)
 {
     return id.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(id);
@@ -76,7 +87,8 @@ template <typename R> struct Reader {
 };
 
 // Writes a member only when its value differs from what the stored object
-// reads as, so that untouched members keep their stored form.
+// reads as, so that untouched members keep their stored form. A rewritten
+// list keeps the stored elements that its reader skipped.
 template <typename R> struct Writer {
     const R& r;
     const R& stored;
@@ -86,6 +98,12 @@ template <typename R> struct Writer {
     {
         if (!(r.*m == stored.*m))
             out.insert(key, toValue(r.*m));
+    }
+    template <typename E> void field(QLatin1String key, QList<E> R::*m)
+    {
+        if (!(r.*m == stored.*m))
+            out.insert(
+                key, keepMalformedEntries(toValue(r.*m).toArray(), out.value(key), elementKind(&(r.*m))));
     }
     void ref(QLatin1String key, QString R::*m)
     {
@@ -240,6 +258,69 @@ template <typename R> QJsonObject write(const R& r)
 
 } // namespace
 
+QJsonArray keepMalformedEntries(QJsonArray written, const QJsonValue& stored, QJsonValue::Type kind)
+{
+    const QJsonArray array = stored.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue element = array.at(i);
+        if (element.type() != kind)
+            written.insert(std::min(i, written.size()), element);
+    }
+    return written;
+}
+
+CurrencyRates::CurrencyRates(std::initializer_list<Entry> entries)
+{
+    for (const auto& [code, rate] : entries)
+        insert(code, rate);
+}
+
+CurrencyRates::const_iterator CurrencyRates::constFind(const QString& code) const
+{
+    return const_iterator(std::find_if(
+        m_entries.cbegin(), m_entries.cend(), [&](const Entry& entry) { return entry.first == code; }));
+}
+
+double CurrencyRates::value(const QString& code, double fallback) const
+{
+    const auto found = constFind(code);
+    return found == end() ? fallback : *found;
+}
+
+QStringList CurrencyRates::keys() const
+{
+    QStringList out;
+    out.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        out.append(entry.first);
+    return out;
+}
+
+void CurrencyRates::insert(const QString& code, double rate)
+{
+    for (auto& entry : m_entries) {
+        if (entry.first == code) {
+            entry.second = rate;
+            return;
+        }
+    }
+    m_entries.append({code, rate});
+}
+
+double& CurrencyRates::operator[](const QString& code)
+{
+    for (auto& entry : m_entries)
+        if (entry.first == code)
+            return entry.second;
+    m_entries.append({code, 0.0});
+    return m_entries.last().second;
+}
+
+qsizetype CurrencyRates::remove(const QString& code)
+{
+    return m_entries.removeIf([&](const Entry& entry) { return entry.first == code; });
+}
+
 QStringList readTexts(const QJsonValue& value)
 {
     QStringList out;
@@ -305,20 +386,28 @@ QJsonObject Subscription::toJson() const
     return write(*this);
 }
 
-Settings Settings::fromJson(const QJsonObject& o)
+Settings Settings::fromJson(const QJsonObject& o, const QStringList& rateOrder)
 {
     Settings r = read<Settings>(o);
     const auto rates = o.value(L("rates")).toObject();
+    const auto take = [&](const QString& code) {
+        const QJsonValue value = rates.value(code);
+        if (value.isDouble() && !r.rates.contains(code))
+            r.rates.insert(code, value.toDouble());
+    };
+    for (const QString& code : rateOrder)
+        take(code);
     for (auto it = rates.begin(); it != rates.end(); ++it)
-        if (it.value().isDouble())
-            r.rates.insert(it.key(), it.value().toDouble());
+        take(it.key());
     return r;
 }
 
 QJsonObject Settings::toJson() const
 {
     QJsonObject out = write(*this);
-    const auto storedRates = fromJson(source).rates;
+    // The order of the rates is not the object's to keep (it sorts its
+    // members); VaultDocument::toJson writes them in order.
+    const auto storedRates = fromJson(source, rates.keys()).rates;
     if (rates != storedRates) {
         // Keep stored entries we could not read as numbers; replace the rest.
         QJsonObject merged = source.value(L("rates")).toObject();

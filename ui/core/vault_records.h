@@ -6,6 +6,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
 
 namespace lonta {
 
@@ -154,12 +157,88 @@ struct Subscription {
     bool operator==(const Subscription&) const = default;
 };
 
+// Exchange rates by currency code, in the order the user keeps them: a code
+// set again keeps its place, a new code goes to the end. Reads like the map
+// it stands for; a handful of codes, so lookups simply walk the list.
+class CurrencyRates {
+public:
+    using Entry = std::pair<QString, double>;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = double;
+        using difference_type = qsizetype;
+        using pointer = const double*;
+        using reference = const double&;
+
+        const_iterator() = default;
+        const QString& key() const { return m_at->first; }
+        const double& value() const { return m_at->second; }
+        const double& operator*() const { return m_at->second; }
+        const double* operator->() const { return &m_at->second; }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_at;
+            return before;
+        }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+    private:
+        friend class CurrencyRates;
+        explicit const_iterator(QList<Entry>::const_iterator at)
+            : m_at(at)
+        {
+        }
+        QList<Entry>::const_iterator m_at{};
+    };
+    using iterator = const_iterator;
+
+    CurrencyRates() = default;
+    CurrencyRates(std::initializer_list<Entry> entries);
+
+    const_iterator begin() const { return const_iterator(m_entries.cbegin()); }
+    const_iterator end() const { return const_iterator(m_entries.cend()); }
+    const_iterator constBegin() const { return begin(); }
+    const_iterator constEnd() const { return end(); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_iterator find(const QString& code) const { return constFind(code); }
+    const_iterator constFind(const QString& code) const;
+
+    bool contains(const QString& code) const { return constFind(code) != end(); }
+    double value(const QString& code, double fallback = 0) const;
+    qsizetype size() const { return m_entries.size(); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    QStringList keys() const;
+
+    // Sets the rate of `code`: in its place when it is there, else at the end.
+    void insert(const QString& code, double rate);
+    // The rate of `code`, added at the end as 0 when it is not there.
+    double& operator[](const QString& code);
+    // Removes `code`; the number of entries removed (0 or 1).
+    qsizetype remove(const QString& code);
+
+    // Equal when they hold the same codes with the same rates in the same order.
+    bool operator==(const CurrencyRates&) const = default;
+
+private:
+    QList<Entry> m_entries;
+};
+
 struct Settings {
     QString theme = QStringLiteral("system");
     double autoLockMinutes = 10;
     double clipboardClearSeconds = 30;
     QString baseCurrency; // set by defaultSettings() from the interface language
-    QMap<QString, double> rates;
+    CurrencyRates rates;
     bool showIcons = true;
     bool notifications = true;
     bool notifyTrials = true;
@@ -170,7 +249,9 @@ struct Settings {
     QString font = QStringLiteral("manrope");
     QJsonObject source;
 
-    static Settings fromJson(const QJsonObject& object);
+    // The rates are read in `rateOrder` first (the order of the stored text,
+    // which a parsed object no longer knows), then any others by name.
+    static Settings fromJson(const QJsonObject& object, const QStringList& rateOrder = {});
     QJsonObject toJson() const;
     // Every setting with its value in effect, unknown stored members kept;
     // stored rates that are not numbers are left out.
@@ -179,7 +260,7 @@ struct Settings {
 };
 
 // Lenient list readers: a value that is not an array reads as empty, and
-// elements of another type are skipped.
+// elements of another type are skipped, so that no rule ever sees them.
 QStringList readTexts(const QJsonValue& value);
 
 template <typename Record> QList<Record> readRecords(const QJsonValue& value)
@@ -200,5 +281,11 @@ template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
         out.append(r.toJson());
     return out;
 }
+
+// The skipped elements are still the user's data: `written` (a list as
+// written from its records or texts) with every element of the `stored`
+// array that is not of `kind` put back at its stored position, or at the
+// end when the list has become shorter.
+QJsonArray keepMalformedEntries(QJsonArray written, const QJsonValue& stored, QJsonValue::Type kind);
 
 } // namespace lonta

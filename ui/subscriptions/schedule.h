@@ -1,5 +1,6 @@
 #pragma once
 
+#include "day_string.h"
 #include "vault_records.h"
 
 #include <QDate>
@@ -14,13 +15,7 @@ namespace lonta {
 // QDate, never on instants, so daylight-saving changes cannot move a date.
 // "Today" always comes from the shared Clock.
 
-// Reads a DayString (YYYY-MM-DD; a missing month or day counts as 1). A month
-// or day out of range carries over as on a calendar (2024-02-30 is March 1st).
-// Empty or unreadable text gives an invalid date.
-QDate dayFromString(const QString& day);
-// Writes YYYY-MM-DD with the year as its plain number; an invalid date gives
-// the empty text (no date).
-QString dayToString(QDate day);
+// Days are read and written by dayFromString and dayToString (day_string.h).
 
 // Active or in trial: charged, reminded and counted in totals.
 bool isLive(const Subscription& subscription);
@@ -59,7 +54,8 @@ QDate advanceBillingDate(QDate day, const Subscription& subscription);
 QString catchUpDate(const QString& day, const Subscription& subscription);
 
 // Whole calendar days from `first` to `second`, negative when `second` is
-// earlier; nothing when either day cannot be read.
+// earlier; nothing when either day cannot be read. The QDate form saturates
+// at the ends of an int.
 std::optional<int> daysBetween(const QString& first, const QString& second);
 int daysBetween(QDate first, QDate second);
 

@@ -1,9 +1,13 @@
 #include "vault_items.h"
 
 #include "clock.h"
+#include "favicon_service.h"
 #include "totp.h"
 #include "translator.h"
 #include "vault_store.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace lonta {
 
@@ -160,7 +164,10 @@ std::optional<int> cardMonthsLeft(const QString& expMonth, const QString& expYea
     if (*year < 100)
         *year += 2000;
     const QDate today = Clock::today();
-    return (*year - today.year()) * 12 + (*month - today.month());
+    // A stored year such as "999999999" is far past what an int of months
+    // holds: count in 64 bits and saturate.
+    const qint64 months = (qint64(*year) - today.year()) * 12 + (qint64(*month) - today.month());
+    return int(std::clamp<qint64>(months, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::optional<int> cardMonthsLeft(const VaultItem& card)
@@ -202,7 +209,8 @@ QUrl faviconUrl(const QString& host)
     if (host.isEmpty())
         return {};
     // Only the host name leaves the machine.
-    return QUrl(QStringLiteral("https://icons.duckduckgo.com/ip3/") + host + QStringLiteral(".ico"));
+    return QUrl(QLatin1String("https://") + QLatin1String(kFaviconHost) + QLatin1String(kFaviconPathPrefix)
+        + host + QLatin1String(kFaviconPathSuffix));
 }
 
 VaultDocument toggleFavourite(const VaultDocument& document, const QString& itemId)

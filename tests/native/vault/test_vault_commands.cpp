@@ -12,6 +12,7 @@
 
 #ifndef _WIN32
 #include <sys/mman.h>
+#include <sys/stat.h>
 #endif
 
 namespace lonta::vault {
@@ -64,6 +65,14 @@ protected:
         EXPECT_TRUE(result.value.empty());
     }
 
+    // The failure of a write that a folder at the temporary file's name blocks.
+    std::string blocked_by_folder() const
+    {
+        return "write_failed:a folder stands where the temporary file goes ("
+            + (folder() / "vault.lonta.tmp").string()
+            + "); remove it to save again: Is a directory (os error 21)";
+    }
+
     static void expect_null(const CommandResult& result)
     {
         EXPECT_TRUE(result.ok) << result.error;
@@ -84,6 +93,27 @@ TEST_F(VaultCommands, StatusBeforeAnyVaultCreatesTheFolder)
         R"({"exists":false,"unlocked":false,"path":)" + nlohmann::json(vault().string()).dump() + "}");
     EXPECT_TRUE(std::filesystem::is_directory(folder()));
 }
+
+#ifndef _WIN32
+TEST_F(VaultCommands, TheVaultFolderIsTheUsersAlone)
+{
+    const mode_t old_mask = ::umask(0022);
+    // Made by the vault code itself.
+    ASSERT_TRUE(vault_status(m_state, m_dirs).ok);
+    EXPECT_EQ(std::filesystem::status(folder()).permissions(), std::filesystem::perms::owner_all);
+
+    // Made earlier by something else with the default mode (the instance
+    // lock does): narrowed when the vault code next resolves its path.
+    std::filesystem::permissions(folder(), std::filesystem::perms(0755));
+    put_vault();
+    unlocked_with(kPassword);
+    expect_null(vault_save(m_state, m_dirs, kDocument));
+    ::umask(old_mask);
+    EXPECT_EQ(std::filesystem::status(folder()).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(vault()).permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+#endif
 
 TEST_F(VaultCommands, StatusReportsWhateverStandsAtThePath)
 {
@@ -172,8 +202,7 @@ TEST_F(VaultCommands, CreateRefusesAShortPasswordAndWritesNothing)
 TEST_F(VaultCommands, CreateThatCannotWriteLeavesTheStateAlone)
 {
     std::filesystem::create_directories(folder() / "vault.lonta.tmp");
-    expect_failure(
-        vault_create(m_state, m_dirs, kPassword, kDocument), "write_failed:Is a directory (os error 21)");
+    expect_failure(vault_create(m_state, m_dirs, kPassword, kDocument), blocked_by_folder());
     EXPECT_FALSE(std::filesystem::exists(vault()));
     EXPECT_FALSE(m_state.is_unlocked());
 }
@@ -283,7 +312,7 @@ TEST_F(VaultCommands, SaveThatCannotWriteKeepsTheOldFileAndTheKey)
     unlocked_with(kPassword);
     const std::string before = read_bytes(vault());
     std::filesystem::create_directories(folder() / "vault.lonta.tmp");
-    expect_failure(vault_save(m_state, m_dirs, "lost?"), "write_failed:Is a directory (os error 21)");
+    expect_failure(vault_save(m_state, m_dirs, "lost?"), blocked_by_folder());
     EXPECT_EQ(read_bytes(vault()), before);
     EXPECT_TRUE(m_state.is_unlocked());
 
@@ -451,8 +480,7 @@ TEST_F(VaultCommands, ImportFailuresChangeNothing)
     expect_failure(vault_import(m_state, m_dirs, (kDataDir / "not_json.lonta").string(), "backup password"),
         "invalid_vault");
     std::filesystem::create_directories(folder() / "vault.lonta.tmp");
-    expect_failure(vault_import(m_state, m_dirs, backup, "backup password"),
-        "write_failed:Is a directory (os error 21)");
+    expect_failure(vault_import(m_state, m_dirs, backup, "backup password"), blocked_by_folder());
 
     EXPECT_EQ(read_bytes(vault()), before);
     EXPECT_TRUE(m_state.is_unlocked());

@@ -7,6 +7,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -40,8 +41,9 @@ TEST(VaultFileFormat, WritesTheCompactFormInFixedOrder)
     // Strings that are not Base64 are still written as valid JSON.
     const VaultFile odd{7, {1, 2, 3}, "quote \" back \\", "line\nbreak", "ğ\x01"};
     const std::string text = serialise_vault_file(odd);
-    EXPECT_EQ(text, R"({"version":7,"kdf":{"m_cost":1,"t_cost":2,"p_cost":3},"salt":"quote \" back \\",)"
-                    R"("nonce":"line\nbreak","ciphertext":"ğ\u0001"})");
+    EXPECT_EQ(text,
+        R"({"version":7,"kdf":{"m_cost":1,"t_cost":2,"p_cost":3},"salt":"quote \" back \\",)"
+        R"("nonce":"line\nbreak","ciphertext":"ğ\u0001"})");
     EXPECT_EQ(parse_vault_file(text), odd);
 }
 
@@ -135,12 +137,30 @@ TEST(VaultFileFormat, RejectsMalformedFiles)
         EXPECT_FALSE(parse_vault_file(c.text).has_value()) << c.why;
 }
 
-TEST(VaultFileFormat, SurvivesDeepNestingInUnknownMembers)
+TEST(VaultFileFormat, LimitsNestingTo512Levels)
 {
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const auto parsed = parse_vault_file(R"({"junk":)" + deep + "," + compact().substr(1));
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(*parsed, expected_file());
+    // The file's own object is the first level.
+    const auto nested = [](std::size_t levels) {
+        return R"({"junk":)" + std::string(levels, '[') + std::string(levels, ']') + ","
+            + compact().substr(1);
+    };
+    const auto within = parse_vault_file(nested(511));
+    ASSERT_TRUE(within.has_value());
+    EXPECT_EQ(*within, expected_file());
+    EXPECT_FALSE(parse_vault_file(nested(512)).has_value());
+    EXPECT_FALSE(parse_vault_file(R"({"junk":)" + std::string(300, '[') + std::string(300, '{')).has_value());
+}
+
+TEST(ReadVaultFile, RefusesADeeplyNestedFileAsInvalid)
+{
+    // Well-formed otherwise: a hundred thousand arrays in an unknown member.
+    TempDir dir;
+    const auto path = dir / "deep.lonta";
+    write_bytes(path,
+        R"({"junk":)" + std::string(100'000, '[') + std::string(100'000, ']') + "," + compact().substr(1));
+    const Result<VaultFile> file = read_vault_file(path);
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.error(), "invalid_vault");
 }
 
 TEST(ReadVaultFile, ReportsUnreadableAndMalformedFiles)
@@ -181,7 +201,7 @@ TEST(ReadVaultFile, RefusesHugeFilesWithoutReadingThem)
     EXPECT_EQ(endless.error(), "File too large (os error 27)");
 }
 
-TEST(WriteVaultFile, ReplacesTheTargetAndReusesTheTemporaryFile)
+TEST(WriteVaultFile, ReplacesTheTargetAndClearsAStaleTemporaryFile)
 {
     TempDir dir;
     const auto target = dir / "vault.lonta";
@@ -210,12 +230,16 @@ TEST(WriteVaultFile, FailureLeavesTheTargetAsItWas)
     const auto target = dir / "vault.lonta";
     write_bytes(target, "previous content");
 
-    // The temporary file cannot be created: a folder stands in its way.
-    std::filesystem::create_directories(dir / "vault.lonta.tmp");
+    // The temporary file cannot be created: a folder stands in its way, and
+    // the failure says so.
+    std::filesystem::create_directories(dir / "vault.lonta.tmp" / "inside");
     Status written = write_vault_file(target, expected_file());
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), "write_failed:Is a directory (os error 21)");
+    EXPECT_EQ(written.error(),
+        "write_failed:a folder stands where the temporary file goes (" + (dir / "vault.lonta.tmp").string()
+            + "); remove it to save again: Is a directory (os error 21)");
     EXPECT_EQ(read_bytes(target), "previous content");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "vault.lonta.tmp" / "inside"));
 
     // The folder does not exist at all.
     written = write_vault_file(dir / "no-such-folder" / "vault.lonta", expected_file());
@@ -223,7 +247,7 @@ TEST(WriteVaultFile, FailureLeavesTheTargetAsItWas)
     EXPECT_EQ(written.error(), "write_failed:No such file or directory (os error 2)");
 
     // The rename fails: the target is a folder with something in it. The
-    // temporary file stays behind, as the next write reuses it.
+    // temporary file stays behind; the next write replaces it.
     const auto blocked = dir / "blocked.lonta";
     std::filesystem::create_directories(blocked / "inside");
     written = write_vault_file(blocked, expected_file());
@@ -234,6 +258,75 @@ TEST(WriteVaultFile, FailureLeavesTheTargetAsItWas)
 }
 
 #ifndef _WIN32
+mode_t mode_of(const std::filesystem::path& path)
+{
+    struct stat info { };
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Restores the process umask when a test is done with it.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask)
+        : m_old(::umask(mask))
+    {
+    }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+    ~ScopedUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+TEST(WriteVaultFile, NeverWritesThroughALinkAtTheTemporaryName)
+{
+    TempDir dir;
+    const auto target = dir / "vault.lonta";
+    const auto temporary = dir / "vault.lonta.tmp";
+    write_bytes(dir / "elsewhere", "not the vault's to touch");
+    const struct {
+        const char* why;
+        std::filesystem::path points_to;
+    } cases[] = {
+        {"to an existing file", dir / "elsewhere"},
+        {"to a file not yet there", dir / "would-be-created"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_symlink(c.points_to, temporary);
+        ASSERT_TRUE(write_vault_file(target, expected_file()).ok()) << c.why;
+        EXPECT_EQ(read_bytes(target), compact()) << c.why;
+        EXPECT_FALSE(std::filesystem::is_symlink(target)) << c.why;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << c.why;
+    }
+    EXPECT_EQ(read_bytes(dir / "elsewhere"), "not the vault's to touch");
+    EXPECT_FALSE(std::filesystem::exists(dir / "would-be-created"));
+}
+
+TEST(WriteVaultFile, VaultAndTemporaryFileAreTheUsersAlone)
+{
+    const ScopedUmask lenient(0022);
+    TempDir dir;
+    const auto target = dir / "vault.lonta";
+    ASSERT_TRUE(write_vault_file(target, expected_file()).ok());
+    EXPECT_EQ(mode_of(target), 0600u);
+
+    // A temporary file left behind by a failed rename is the user's alone too.
+    const auto blocked = dir / "blocked.lonta";
+    std::filesystem::create_directories(blocked / "inside");
+    ASSERT_FALSE(write_vault_file(blocked, expected_file()).ok());
+    EXPECT_EQ(mode_of(dir / "blocked.lonta.tmp"), 0600u);
+
+    // So is a backup, new or written over a file others could read.
+    const auto backup = dir / "backup.lonta";
+    ASSERT_TRUE(write_whole_file(backup, compact()).ok());
+    EXPECT_EQ(mode_of(backup), 0600u);
+    std::filesystem::permissions(backup, std::filesystem::perms(0644));
+    ASSERT_TRUE(write_whole_file(backup, compact()).ok());
+    EXPECT_EQ(mode_of(backup), 0600u);
+}
+
 TEST(WriteVaultFile, FailsInAFolderThatCannotBeWritten)
 {
     if (::geteuid() == 0)

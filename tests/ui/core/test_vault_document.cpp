@@ -85,6 +85,116 @@ TEST(VaultDocument, StoredRatesWinAndDefaultCurrenciesComeBack)
     EXPECT_EQ(written.value("GBP").toDouble(), 55);
 }
 
+TEST(VaultDocument, RatesKeepTheirStoredOrder)
+{
+    const auto doc = openDocumentText(
+        QByteArray(R"({"settings": {"rates": {"USD": 39, "TRY": 1, "CHF": 50, "BAD": "x", "EUR": 48}}})"));
+    ASSERT_TRUE(doc);
+    // A default currency missing from the stored rates comes back at the end.
+    EXPECT_EQ(doc->settings().rates.keys(), QStringList({"USD", "TRY", "CHF", "EUR", "GBP"}));
+    const QByteArray saved = doc->toJson();
+    EXPECT_TRUE(saved.contains(R"("rates":{"USD":39,"TRY":1,"CHF":50,"EUR":48,"GBP":55,"BAD":"x"})"))
+        << saved.toStdString();
+
+    // A rate set again keeps its place; a new one goes to the end.
+    Settings settings = doc->settings();
+    settings.rates.insert("TRY", 1.5);
+    settings.rates.insert("AUD", 27);
+    const auto changed = doc->withSettings(settings);
+    EXPECT_EQ(changed.settings().rates.keys(), QStringList({"USD", "TRY", "CHF", "EUR", "GBP", "AUD"}));
+    const auto reopened = openDocumentText(changed.toJson());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->settings().rates, changed.settings().rates);
+    EXPECT_EQ(reopened->toJson(), changed.toJson());
+
+    // A new document lists the defaults in their own order, and so does
+    // its saved text.
+    const auto fresh = defaultDocument();
+    EXPECT_EQ(fresh.settings().rates.keys(), QStringList({"TRY", "USD", "EUR", "GBP"}));
+    EXPECT_TRUE(fresh.toJson().contains(R"("rates":{"TRY":1,"USD":41,"EUR":48,"GBP":55})"));
+
+    // Keys written with escapes are read as the parser reads them.
+    const auto escaped = openDocumentText(QByteArray(R"({"settings": {"rates": {"USD": 2, "TRY": 1}}})"));
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(escaped->settings().rates.keys(), QStringList({"USD", "TRY", "EUR", "GBP"}));
+}
+
+TEST(VaultDocument, MalformedListEntriesAreKeptWhereTheyStoodAndSkipped)
+{
+    const auto doc = openDocumentText(QByteArray(R"({
+      "items": [5, {"id": "i1", "type": "note"}, "text", null, [1]],
+      "folders": [true, {"id": "f1", "name": "Work"}],
+      "subscriptions": [{"id": "s1", "payments": [1, {"id": "p1", "date": "2025-01-01", "amount": 5}]}, "x"],
+      "categories": [1, "Music", {}],
+      "notified": ["a", 2]
+    })"));
+    ASSERT_TRUE(doc);
+    // No rule sees them: the records and texts are the well-formed ones.
+    ASSERT_EQ(doc->items().size(), 1);
+    EXPECT_EQ(doc->items().first().id, "i1");
+    EXPECT_EQ(doc->folders().size(), 1);
+    ASSERT_EQ(doc->subscriptions().size(), 1);
+    EXPECT_EQ(doc->subscriptions().first().payments.size(), 1);
+    EXPECT_EQ(doc->categories(), QStringList{"Music"});
+    EXPECT_EQ(doc->notified(), QStringList{"a"});
+
+    const auto stored = doc->toJsonObject();
+    EXPECT_EQ(stored["items"].toArray(),
+        parse(R"({"a": [5, {"id": "i1", "type": "note"}, "text", null, [1]]})")["a"]);
+    EXPECT_EQ(stored["folders"].toArray().first(), QJsonValue(true));
+    EXPECT_EQ(stored["categories"].toArray(), parse(R"({"a": [1, "Music", {}]})")["a"]);
+
+    // Every list rewritten by a change keeps them in their places.
+    QList<VaultItem> items = doc->items();
+    items.append(newItem("login"));
+    Subscription sub = doc->subscriptions().first();
+    sub.payments.append(Payment::fromJson(QJsonObject{{"id", "p2"}, {"date", "2025-02-01"}, {"amount", 5}}));
+    const auto changed = doc->withItems(items)
+                             .withSubscriptions({sub})
+                             .withCategories({"Music", "Games"})
+                             .withNotified({"a", "b"})
+                             .withFolders({});
+    const auto written = changed.toJsonObject();
+    const auto writtenItems = written["items"].toArray();
+    ASSERT_EQ(writtenItems.size(), 6);
+    EXPECT_EQ(writtenItems[0], QJsonValue(5));
+    EXPECT_EQ(writtenItems[1].toObject()["id"].toString(), "i1");
+    EXPECT_EQ(writtenItems[2], QJsonValue("text"));
+    EXPECT_TRUE(writtenItems[3].isNull());
+    EXPECT_EQ(writtenItems[4], QJsonValue(QJsonArray{1}));
+    EXPECT_EQ(writtenItems[5].toObject()["type"].toString(), "login");
+    EXPECT_EQ(written["folders"].toArray(), QJsonArray{true}) << "the list got shorter: kept at its end";
+    const auto subs = written["subscriptions"].toArray();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[1], QJsonValue("x"));
+    const auto payments = subs[0].toObject()["payments"].toArray();
+    ASSERT_EQ(payments.size(), 3);
+    EXPECT_EQ(payments[0], QJsonValue(1));
+    EXPECT_EQ(payments[2].toObject()["date"].toString(), "2025-02-01");
+    EXPECT_EQ(written["categories"].toArray(), parse(R"({"a": [1, "Music", {}, "Games"]})")["a"]);
+    EXPECT_EQ(written["notified"].toArray(), parse(R"({"a": ["a", 2, "b"]})")["a"]);
+
+    // And the saved text opens to the same again.
+    const auto reopened = openDocumentText(changed.toJson());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->toJson(), changed.toJson());
+}
+
+TEST(VaultDocument, RefusesTextNestedDeeperThan512Levels)
+{
+    const auto nested = [](int levels) {
+        return QByteArray(R"({"x":)") + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + '}';
+    };
+    QString error;
+    EXPECT_TRUE(openDocumentText(nested(512), &error)) << error.toStdString();
+    EXPECT_FALSE(openDocumentText(nested(513), &error));
+    EXPECT_EQ(error, "the document nests deeper than 512 levels");
+    // A hostile text of ten million open arrays is refused just the same.
+    error.clear();
+    EXPECT_FALSE(openDocumentText(QByteArray(R"({"x":)") + QByteArray(10'000'000, '['), &error));
+    EXPECT_EQ(error, "the document nests deeper than 512 levels");
+}
+
 TEST(VaultDocument, UnknownMembersSurviveAtEveryLevel)
 {
     const char* stored = R"({
@@ -161,6 +271,12 @@ TEST(VaultDocument, TextThatIsNotADocumentFailsWithTheParsersMessage)
     error.clear();
     EXPECT_FALSE(openDocumentText(QByteArray("[1, 2]"), &error));
     EXPECT_FALSE(error.isEmpty());
+    // Cut off inside a key, where the rates' order is read.
+    for (const char* cut : {R"({")", R"({"settings":{"rates":{"USD":1,")", R"({"a":"\)"}) {
+        error.clear();
+        EXPECT_FALSE(openDocumentText(QByteArray(cut), &error)) << cut;
+        EXPECT_FALSE(error.isEmpty()) << cut;
+    }
     EXPECT_TRUE(openDocumentText(QByteArray("{}"), &error));
 }
 

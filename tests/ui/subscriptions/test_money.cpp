@@ -13,7 +13,7 @@ using lonta::testing::ScheduleTest;
 
 namespace {
 
-Settings settingsWith(const char* base, QMap<QString, double> rates = defaultRates())
+Settings settingsWith(const char* base, CurrencyRates rates = defaultRates())
 {
     Settings s;
     s.baseCurrency = QString::fromLatin1(base);

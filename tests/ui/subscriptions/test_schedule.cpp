@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace lonta;
 using lonta::testing::ScheduleTest;
@@ -23,38 +24,6 @@ QStringList walk(const Subscription& sub, QString from, int steps)
 }
 
 } // namespace
-
-TEST(DayString, ReadsAndWritesCalendarDays)
-{
-    struct Case {
-        const char* text;
-        QDate day;
-    } cases[] = {
-        {"2024-01-31", QDate(2024, 1, 31)},
-        {"2024-02-29", QDate(2024, 2, 29)},
-        {"2024-03", QDate(2024, 3, 1)}, // a missing day counts as 1
-        {"2024", QDate(2024, 1, 1)}, // a missing month too
-        {"2024--", QDate(2024, 1, 1)},
-        {"2024-2-5", QDate(2024, 2, 5)},
-        {"2023-02-29", QDate(2023, 3, 1)}, // carries over like a calendar
-        {"2024-13-01", QDate(2025, 1, 1)},
-        {"2024-00-10", QDate(2023, 12, 10)},
-        {"2024-03-00", QDate(2024, 2, 29)},
-        {"", QDate()},
-        {"soon", QDate()},
-        {"2024-03-05T00:00", QDate()},
-        {"-2024-03-05", QDate()},
-        {"2024-03-05-01", QDate()},
-        {"0000-01-01", QDate()},
-        {" 2024-03-05", QDate()},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(dayFromString(QString::fromLatin1(c.text)), c.day) << c.text;
-
-    EXPECT_EQ(dayToString(QDate(2024, 3, 5)), QStringLiteral("2024-03-05"));
-    EXPECT_EQ(dayToString(QDate(999, 12, 1)), QStringLiteral("999-12-01"));
-    EXPECT_EQ(dayToString(QDate()), QString());
-}
 
 TEST(Schedule, IsLiveForActiveAndTrialOnly)
 {
@@ -105,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Cycles, AdvanceBillingDate,
         StepCase{"emptyStartDate", "monthly", 30, "", "2024-01-31", {"2024-02-29", "2024-03-29"}},
         StepCase{"unreadableStartDate", "monthly", 30, "someday", "2024-01-31", {"2024-02-29", "2024-03-29"}},
         StepCase{"decemberCarries", "monthly", 30, "2024-12-15", "2024-12-15", {"2025-01-15", "2025-02-15"}},
+        // Century years: 2000 is a leap year, 2100 is not.
+        StepCase{
+            "monthFromJan31In2000", "monthly", 30, "2000-01-31", "2000-01-31", {"2000-02-29", "2000-03-31"}},
+        StepCase{
+            "monthFromJan31In2100", "monthly", 30, "2100-01-31", "2100-01-31", {"2100-02-28", "2100-03-31"}},
         // Spring forward in Berlin is 2025-03-30, fall back 2025-10-26.
         StepCase{
             "weeklyOverSpringDst", "weekly", 30, "2025-03-24", "2025-03-24", {"2025-03-31", "2025-04-07"}},
@@ -162,6 +136,16 @@ TEST(DaysBetween, CountsCalendarDaysInEveryZone)
     }
     EXPECT_EQ(daysBetween(QString(), QStringLiteral("2025-03-10")), std::nullopt);
     EXPECT_EQ(daysBetween(QStringLiteral("2025-03-10"), QStringLiteral("x")), std::nullopt);
+}
+
+TEST(DaysBetween, NeverWraps)
+{
+    // The month carries far past year 9999: not a day, so no difference.
+    EXPECT_EQ(daysBetween(QStringLiteral("2024-01-01"), QStringLiteral("2024-82100000-01")), std::nullopt);
+    EXPECT_EQ(daysBetween(QStringLiteral("1-01-01"), QStringLiteral("9999-12-31")), 3652058);
+    // Computed days may lie further apart than an int counts: saturated.
+    EXPECT_EQ(daysBetween(QDate(-5'000'000, 1, 1), QDate(5'000'000, 1, 1)), std::numeric_limits<int>::max());
+    EXPECT_EQ(daysBetween(QDate(5'000'000, 1, 1), QDate(-5'000'000, 1, 1)), std::numeric_limits<int>::min());
 }
 
 TEST_F(ScheduleTest, DaysUntilDueCountsFromTodayEvenJustAfterADstMidnight)

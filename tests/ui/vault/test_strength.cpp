@@ -32,6 +32,8 @@ TEST_P(StrengthTable, ScoreAndBits)
 INSTANTIATE_TEST_SUITE_P(Examples, StrengthTable,
     testing::Values(StrengthCase{"empty", u"", 0, 0},
         StrengthCase{"twenty of four classes", u"Xk7#mQ2$vL9@pR4&tW6!", 4, 131},
+        StrengthCase{"seven of upper and lower case reach 40", u"kfmQtwR", 2, 40},
+        StrengthCase{"ten of three classes reach 60", u"kfmQtwR7vh", 3, 60},
         StrengthCase{"twelve lower case", u"kfmqtwrynvhx", 2, 56},
         StrengthCase{"seventeen lower case reach 80", u"kfmqtwrynvhxjgpsu", 4, 80},
         StrengthCase{"eight digits", u"73916482", 0, 19},

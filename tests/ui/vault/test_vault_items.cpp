@@ -1,10 +1,12 @@
 #include "clock.h"
+#include "favicon_service.h"
 #include "translator.h"
 #include "vault_document.h"
 #include "vault_items.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace lonta {
 namespace {
@@ -104,6 +106,8 @@ TEST(CardMonthsLeft, FromTheCurrentMonth)
         {"05", "2025", -1}, // expired last month
         {"12", "2024", -6},
         {"07", "28", 37}, // a two-digit year is 20xx
+        {"07", "7", -215}, // so is a one-digit one: 2007
+        {"07", "099", 889}, // and a zero-padded one: 2099
         {"01", "2026", 7},
         {"6", "2025", 0},
         {"", "2028", std::nullopt},
@@ -112,6 +116,9 @@ TEST(CardMonthsLeft, FromTheCurrentMonth)
         {"07", "0", std::nullopt},
         {"ab", "2028", std::nullopt},
         {"07", "20x8", std::nullopt},
+        // Years far out of any calendar saturate instead of wrapping.
+        {"12", "999999999", std::numeric_limits<int>::max()},
+        {"12", "-999999999", std::numeric_limits<int>::min()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cardMonthsLeft(u8(c.month), u8(c.year)), c.left) << c.month << "/" << c.year;
@@ -187,6 +194,7 @@ TEST(ItemTypeIcon, OnePerType)
 TEST(FaviconUrl, CarriesOnlyTheHost)
 {
     EXPECT_EQ(faviconUrl("example.com"), QUrl("https://icons.duckduckgo.com/ip3/example.com.ico"));
+    EXPECT_EQ(faviconUrl("example.com").host(), QLatin1String(kFaviconHost));
     EXPECT_TRUE(faviconUrl("").isEmpty());
 }
 
