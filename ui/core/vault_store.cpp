@@ -120,7 +120,7 @@ void VaultStore::updateSettings(const QVariantMap& changes)
         }
         if (after == before)
             return document;
-        return document.withSettings(Settings::fromJson(stored));
+        return document.withSettings(Settings::fromJson(stored, document.settings().rates.keys()));
     });
 }
 

@@ -309,6 +309,14 @@ TEST_F(VaultStoreTest, AChangeSaysWhichPartsItReplaced)
     EXPECT_EQ(data.count(), 3);
 }
 
+TEST_F(VaultStoreTest, ChangingASettingKeepsTheRatesInTheirStoredOrder)
+{
+    const QStringList order = store->data().settings().rates.keys();
+    ASSERT_EQ(order, QStringList({"TRY", "USD", "EUR", "GBP"}));
+    store->updateSettings({{QStringLiteral("sidebarCollapsed"), true}});
+    EXPECT_EQ(store->data().settings().rates.keys(), order);
+}
+
 TEST_F(VaultStoreTest, ToastKindsAreSuccessErrorOrInfo)
 {
     QSignalSpy toasts(store.get(), &VaultStore::toastRequested);
