@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -53,6 +54,11 @@ SingleInstance::Outcome SingleInstance::start()
         m_problem = QStringLiteral("Could not create the folder %1").arg(QDir::toNativeSeparators(m_folder));
         return Outcome::Primary;
     }
+#ifndef Q_OS_WIN
+    // The vault folder is the user's alone from the start, as the vault code
+    // keeps it; Windows profiles are user-only already.
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
     m_lock = std::make_unique<QLockFile>(lockFilePath());
     // Only a lock whose process has gone counts as stale, however old it is.
     m_lock->setStaleLockTime(0);

@@ -46,6 +46,10 @@ TEST_F(SingleInstanceTest, FirstStartTakesTheLockBesideTheVault)
     EXPECT_TRUE(first.problem().isEmpty());
     EXPECT_EQ(first.lockFilePath(), QDir(vaultFolder()).filePath(QStringLiteral("vault.lonta.lock")));
     EXPECT_TRUE(QFile::exists(first.lockFilePath()));
+#ifndef Q_OS_WIN
+    EXPECT_EQ(QFile::permissions(vaultFolder()) & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
+        << "the folder the lock makes is the user's alone";
+#endif
 }
 
 TEST_F(SingleInstanceTest, SecondStartShowsTheRunningWindow)
