@@ -20,7 +20,17 @@ namespace lonta::testing {
 // wait for timers that only move by hand.
 class PageTest : public ScheduleTest {
 protected:
-    PageTest() { ensureApp(); }
+    PageTest()
+        : m_previousBridge(NativeBridge::instance())
+    {
+        ensureApp();
+        NativeBridge::setInstance(&bridge);
+    }
+    ~PageTest() override
+    {
+        store.reset();
+        NativeBridge::setInstance(m_previousBridge);
+    }
 
     static QDate today() { return QDate(2025, 3, 10); }
     static QString day(int offset) { return dayToString(today().addDays(offset)); }
@@ -66,8 +76,13 @@ protected:
     ScopedLanguage language{QStringLiteral("en")};
     ManualTimers timers;
     FakeVault vault;
-    NativeBridge bridge{PlatformServices{}, vault.runner()};
+    FakeClipboard clipboard;
+    FakeUrlOpener urls;
+    NativeBridge bridge{PlatformServices{&clipboard, nullptr, nullptr, &urls}, vault.runner()};
     std::unique_ptr<VaultStore> store;
+
+private:
+    NativeBridge* m_previousBridge;
 };
 
 } // namespace lonta::testing
