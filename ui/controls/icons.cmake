@@ -16,7 +16,7 @@ list(APPEND LONTA_ICONS)
 list(APPEND LONTA_ICONS)
 
 # The security report, the dashboard and the wallet:
-list(APPEND LONTA_ICONS)
+list(APPEND LONTA_ICONS shield-alert smartphone calendar-x calendar-clock)
 
 # The search palette, reminders and the settings:
 list(APPEND LONTA_ICONS)

@@ -1,0 +1,366 @@
+#include "dashboard_chart.h"
+
+#include "clock.h"
+#include "translator.h"
+
+#include <QFontMetricsF>
+#include <QHoverEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
+
+namespace lonta {
+
+namespace {
+
+using L = SpendingChartLayout;
+
+constexpr double kFadedOpacity = 0.55;
+constexpr double kLabelGap = 6; // between the drawing area and the month names
+
+// A bar with its top corners rounded.
+QPainterPath barPath(const QRectF& bar, qreal radius)
+{
+    QPainterPath path;
+    const qreal r = std::min({radius, bar.width() / 2, bar.height()});
+    path.moveTo(bar.left(), bar.bottom());
+    path.lineTo(bar.left(), bar.top() + r);
+    path.quadTo(bar.left(), bar.top(), bar.left() + r, bar.top());
+    path.lineTo(bar.right() - r, bar.top());
+    path.quadTo(bar.right(), bar.top(), bar.right(), bar.top() + r);
+    path.lineTo(bar.right(), bar.bottom());
+    path.closeSubpath();
+    return path;
+}
+
+QString currentMonthKey()
+{
+    const QDate today = Clock::today();
+    return QStringLiteral("%1-%2").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+int SpendingChartLayout::slotAt(double x) const
+{
+    if (bars.isEmpty() || slotWidth <= 0 || x < kLeft || x >= kWidth - kRight)
+        return -1;
+    return std::clamp(int((x - kLeft) / slotWidth), 0, int(bars.size()) - 1);
+}
+
+SpendingChartLayout spendingChartLayout(const QList<MonthTotal>& series)
+{
+    SpendingChartLayout layout;
+    double largest = 0;
+    for (const MonthTotal& month : series)
+        largest = std::max(largest, month.total);
+    layout.scale = largest < 1 ? 1 : largest;
+    if (series.isEmpty())
+        return layout;
+    layout.slotWidth = (L::kWidth - L::kLeft - L::kRight) / double(series.size());
+    const double barWidth = std::min(L::kMaxBarWidth, L::kBarShare * layout.slotWidth);
+    const double height = layout.baseline() - L::kTop;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const double total = series.at(i).total;
+        if (!(total > 0)) {
+            layout.bars.append(QRectF());
+            continue;
+        }
+        const double barHeight = std::min(total, layout.scale) / layout.scale * height;
+        const double centre = L::kLeft + layout.slotWidth * (double(i) + 0.5);
+        layout.bars.append(QRectF(centre - barWidth / 2, layout.baseline() - barHeight, barWidth, barHeight));
+    }
+    return layout;
+}
+
+SpendingChartPlot::SpendingChartPlot(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setAcceptHoverEvents(true);
+    setActiveFocusOnTab(true);
+    setFlag(ItemAcceptsInputMethod, false);
+    updateImplicitHeight();
+}
+
+void SpendingChartPlot::setSeries(const QVariantList& series)
+{
+    m_seriesValue = series;
+    m_series.clear();
+    for (const QVariant& value : series) {
+        const QVariantMap month = value.toMap();
+        m_series.append(
+            {month.value(QStringLiteral("key")).toString(), month.value(QStringLiteral("total")).toDouble(),
+                month.value(QStringLiteral("projected")).toBool()});
+    }
+    m_layout = spendingChartLayout(m_series);
+    m_labels.clear();
+    for (const MonthTotal& month : m_series)
+        m_labels.append(Translator::formatMonth(month.key, QStringLiteral("short")));
+    const QString current = currentMonthKey();
+    m_currentIndex = -1;
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        if (!m_series.at(i).projected && m_series.at(i).key == current)
+            m_currentIndex = int(i);
+    }
+    if (m_highlighted >= m_series.size())
+        m_highlighted = -1;
+    update();
+    emit seriesChanged();
+    emit tipChanged();
+}
+
+void SpendingChartPlot::setCurrency(const QString& currency)
+{
+    if (m_currency == currency)
+        return;
+    m_currency = currency;
+    emit seriesChanged();
+    emit tipChanged();
+}
+
+void SpendingChartPlot::setHighlighted(int index)
+{
+    if (index < -1 || index >= m_series.size())
+        index = -1;
+    if (m_highlighted == index)
+        return;
+    m_highlighted = index;
+    update();
+    emit highlightedChanged();
+    emit tipChanged();
+}
+
+void SpendingChartPlot::setLook(QColor& member, const QColor& value)
+{
+    if (member == value)
+        return;
+    member = value;
+    update();
+    emit lookChanged();
+}
+
+void SpendingChartPlot::setBarColor(const QColor& color)
+{
+    setLook(m_barColor, color);
+}
+
+void SpendingChartPlot::setGridColor(const QColor& color)
+{
+    setLook(m_gridColor, color);
+}
+
+void SpendingChartPlot::setSlotColor(const QColor& color)
+{
+    setLook(m_slotColor, color);
+}
+
+void SpendingChartPlot::setLabelColor(const QColor& color)
+{
+    setLook(m_labelColor, color);
+}
+
+void SpendingChartPlot::setStrongLabelColor(const QColor& color)
+{
+    setLook(m_strongLabelColor, color);
+}
+
+void SpendingChartPlot::setFont(const QFont& font)
+{
+    if (m_font == font)
+        return;
+    m_font = font;
+    updateImplicitHeight();
+    update();
+    emit lookChanged();
+}
+
+qreal SpendingChartPlot::plotHeight() const
+{
+    return L::kHeight * unit();
+}
+
+qreal SpendingChartPlot::labelHeight() const
+{
+    QFont bold = m_font;
+    bold.setWeight(QFont::Bold);
+    return kLabelGap + std::ceil(QFontMetricsF(bold).height());
+}
+
+QPointF SpendingChartPlot::tipAnchor() const
+{
+    if (m_highlighted < 0)
+        return {};
+    const qreal u = unit();
+    const double centre = L::kLeft + m_layout.slotWidth * (m_highlighted + 0.5);
+    const QRectF& bar = m_layout.bars.at(m_highlighted);
+    return {centre * u, (bar.isNull() ? m_layout.baseline() : bar.top()) * u};
+}
+
+QString SpendingChartPlot::tipTitle() const
+{
+    if (m_highlighted < 0)
+        return {};
+    return Translator::formatMonth(m_series.at(m_highlighted).key, QStringLiteral("long"));
+}
+
+QString SpendingChartPlot::tipAmount() const
+{
+    if (m_highlighted < 0)
+        return {};
+    return formatMoney(m_series.at(m_highlighted).total, m_currency);
+}
+
+QString SpendingChartPlot::tipNote() const
+{
+    if (m_highlighted < 0)
+        return {};
+    if (m_series.at(m_highlighted).projected)
+        return translate(QStringLiteral("dash.projected"));
+    if (m_highlighted == m_currentIndex)
+        return translate(QStringLiteral("dash.paidPlusDue"));
+    return translate(QStringLiteral("dash.actual"));
+}
+
+void SpendingChartPlot::updateImplicitHeight()
+{
+    setImplicitHeight(plotHeight() + labelHeight());
+}
+
+void SpendingChartPlot::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width()) {
+        updateImplicitHeight();
+        emit geometryUpdated();
+        emit tipChanged();
+    }
+}
+
+void SpendingChartPlot::hoverMoveEvent(QHoverEvent* event)
+{
+    const QPointF at = event->position();
+    const qreal u = unit();
+    setHighlighted(u > 0 && at.y() <= height() ? m_layout.slotAt(at.x() / u) : -1);
+}
+
+void SpendingChartPlot::hoverLeaveEvent(QHoverEvent* event)
+{
+    Q_UNUSED(event)
+    if (!hasActiveFocus())
+        setHighlighted(-1);
+}
+
+void SpendingChartPlot::keyPressEvent(QKeyEvent* event)
+{
+    const int last = int(m_series.size()) - 1;
+    if (last < 0 || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right)) {
+        event->ignore();
+        return;
+    }
+    const int from = m_highlighted >= 0 ? m_highlighted : std::max(m_currentIndex, 0);
+    const int step = event->key() == Qt::Key_Left ? -1 : 1;
+    setHighlighted(m_highlighted < 0 ? from : std::clamp(from + step, 0, last));
+    event->accept();
+}
+
+void SpendingChartPlot::focusInEvent(QFocusEvent* event)
+{
+    QQuickPaintedItem::focusInEvent(event);
+    // The keyboard starts on this month, with its tip showing.
+    if (m_highlighted < 0 && !m_series.isEmpty())
+        setHighlighted(std::max(m_currentIndex, 0));
+}
+
+void SpendingChartPlot::focusOutEvent(QFocusEvent* event)
+{
+    QQuickPaintedItem::focusOutEvent(event);
+    setHighlighted(-1);
+}
+
+void SpendingChartPlot::paint(QPainter* painter)
+{
+    const qreal u = unit();
+    if (u <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // The highlighted slot, behind everything.
+    if (m_highlighted >= 0 && m_slotColor.alpha() > 0) {
+        const double left = L::kLeft + m_layout.slotWidth * m_highlighted;
+        const QRectF slot(left * u + 1, L::kTop * u / 2, m_layout.slotWidth * u - 2,
+            plotHeight() - L::kTop * u / 2 + labelHeight());
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_slotColor);
+        painter->drawRoundedRect(slot, 6, 6);
+    }
+
+    // Lines on whole device pixels stay sharp at any scale.
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    auto crisp = [dpr](qreal y) { return (std::floor(y * dpr) + 0.5) / dpr; };
+    const qreal x0 = L::kLeft * u;
+    const qreal x1 = (L::kWidth - L::kRight) * u;
+    QPen grid(m_gridColor, 1);
+    grid.setCosmetic(true);
+    grid.setDashPattern({4, 4});
+    painter->setPen(grid);
+    for (const double share : {0.25, 0.5, 0.75, 1.0}) {
+        const qreal y = crisp(m_layout.gridY(share) * u);
+        painter->drawLine(QPointF(x0, y), QPointF(x1, y));
+    }
+    QPen base(m_gridColor, 1);
+    base.setCosmetic(true);
+    painter->setPen(base);
+    const qreal baseY = crisp(m_layout.baseline() * u);
+    painter->drawLine(QPointF(x0, baseY), QPointF(x1, baseY));
+
+    const qreal radius = L::kMaxRadius * u;
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        const QRectF bar = m_layout.bars.value(i);
+        if (bar.isNull())
+            continue;
+        const QRectF scaled(bar.left() * u, bar.top() * u, bar.width() * u, bar.bottom() * u - bar.top() * u);
+        const QPainterPath path = barPath(scaled, radius);
+        painter->setOpacity(m_highlighted >= 0 && m_highlighted != i ? kFadedOpacity : 1.0);
+        painter->setPen(Qt::NoPen);
+        if (!m_series.at(i).projected) {
+            painter->setBrush(m_barColor);
+            painter->drawPath(path);
+            continue;
+        }
+        // Hatched: a pale fill crossed by diagonal strokes, clipped to the bar.
+        QColor pale = m_barColor;
+        pale.setAlphaF(0.14f);
+        painter->setBrush(pale);
+        painter->drawPath(path);
+        painter->save();
+        painter->setClipPath(path);
+        QColor stroke = m_barColor;
+        stroke.setAlphaF(0.8f);
+        painter->setPen(QPen(stroke, 1.5));
+        const qreal gap = 5;
+        for (qreal x = scaled.left() - scaled.height(); x < scaled.right(); x += gap)
+            painter->drawLine(QPointF(x, scaled.bottom()), QPointF(x + scaled.height(), scaled.top()));
+        painter->restore();
+    }
+    painter->setOpacity(1.0);
+
+    // The month names under their slots, this month's in bold.
+    const qreal labelTop = plotHeight() + kLabelGap;
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        QFont font = m_font;
+        const bool current = i == m_currentIndex;
+        if (current)
+            font.setWeight(QFont::Bold);
+        painter->setFont(font);
+        painter->setPen(current || i == m_highlighted ? m_strongLabelColor : m_labelColor);
+        const double left = L::kLeft + m_layout.slotWidth * double(i);
+        const QRectF cell(left * u, labelTop, m_layout.slotWidth * u, labelHeight() - kLabelGap);
+        painter->drawText(cell, Qt::AlignHCenter | Qt::AlignTop, m_labels.at(i));
+    }
+}
+
+} // namespace lonta

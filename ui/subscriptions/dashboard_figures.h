@@ -1,0 +1,86 @@
+#pragma once
+
+#include "money.h"
+#include "security_report.h"
+#include "vault_document.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace lonta {
+
+// The dashboard's figures, all computed from the document and the shared
+// clock; nothing here is stored. Amounts are in the base currency unless
+// said otherwise. Subscriptions and cards are named by their position in the
+// document's lists.
+
+// One payment due in the next 30 days.
+struct UpcomingPayment {
+    qsizetype subscription;
+    QDate date;
+
+    bool operator==(const UpcomingPayment&) const = default;
+};
+
+struct CategoryTotal {
+    QString category;
+    double total = 0; // monthly, base currency
+
+    bool operator==(const CategoryTotal&) const = default;
+};
+
+struct CardTotal {
+    qsizetype card; // position in items
+    int count = 0; // live subscriptions charged to it
+    double total = 0; // their monthly cost, base currency
+
+    bool operator==(const CardTotal&) const = default;
+};
+
+// Something that needs the user: in the order built, trials first.
+struct DashboardAlert {
+    enum class Kind { Trial, Card, Weak, Reused };
+    Kind kind;
+    QString name; // the subscription's or the card's
+    int days = 0; // Trial: days until the first charge
+    int count = 0; // Weak, Reused: logins
+    QString page; // where it leads
+    QString focusId;
+
+    bool danger() const { return kind == Kind::Weak || kind == Kind::Reused; }
+    bool operator==(const DashboardAlert&) const = default;
+};
+
+struct DashboardFigures {
+    QDate today;
+    int itemCount = 0;
+    int liveCount = 0;
+    double monthlySpend = 0;
+    QList<UpcomingPayment> upcoming; // by date, then document order
+    double leftThisMonth = 0;
+    int paymentsThisMonth = 0; // upcoming payments not after the month's end
+    QList<CategoryTotal> byCategory; // largest first
+    QList<CardTotal> byCard; // largest first, cards without a live subscription left out
+    QList<DashboardAlert> alerts; // all of them; the page shows four
+    QList<MonthTotal> series; // six actual months to this one, six projected
+};
+
+// The catalogue key of the greeting for a local hour (0 to 23).
+QString greetingKey(int hour);
+
+// The payments of the live subscriptions from `first` to `last`, by date.
+QList<UpcomingPayment> upcomingPayments(const QList<Subscription>& subscriptions, QDate first, QDate last);
+
+// The twelve bars of the spending chart: the payments of the last six
+// months, the current one including what is still due in it (`leftThisMonth`),
+// then six months projected from today's live schedules and prices.
+QList<MonthTotal> spendingSeries(
+    const QList<Subscription>& subscriptions, const Settings& settings, double leftThisMonth);
+
+QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const SecurityReport& security);
+
+// Every figure at once, for the current day of the shared clock.
+DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityReport& security);
+
+} // namespace lonta

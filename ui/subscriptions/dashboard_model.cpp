@@ -1,0 +1,227 @@
+#include "dashboard_model.h"
+
+#include "clock.h"
+#include "schedule.h"
+#include "security_report.h"
+#include "translator.h"
+#include "vault_items.h"
+
+#include <algorithm>
+
+namespace lonta {
+
+namespace {
+
+QVariantMap withCount(int count)
+{
+    return {{QStringLiteral("count"), count}};
+}
+
+QString nameOr(const QString& name, const char* fallbackKey)
+{
+    return name.trimmed().isEmpty() ? translate(QString::fromLatin1(fallbackKey)) : name;
+}
+
+QList<DashboardRow> alertRows(const QList<DashboardAlert>& alerts)
+{
+    QList<DashboardRow> rows;
+    for (const DashboardAlert& alert : alerts.mid(0, DashboardModel::kShownAlerts)) {
+        DashboardRow row;
+        row.page = alert.page;
+        row.focusId = alert.focusId;
+        row.emphasis = alert.danger();
+        switch (alert.kind) {
+        case DashboardAlert::Kind::Trial:
+            row.key = QStringLiteral("trial:") + alert.focusId;
+            row.title = translate(QStringLiteral("dash.alert.trial"),
+                {{QStringLiteral("name"), alert.name},
+                    {QStringLiteral("when"), Translator::formatRelativeDay(alert.days)}});
+            break;
+        case DashboardAlert::Kind::Card:
+            row.key = QStringLiteral("card:") + alert.focusId;
+            row.title = translate(QStringLiteral("dash.alert.card"), {{QStringLiteral("name"), alert.name}});
+            break;
+        case DashboardAlert::Kind::Weak:
+            row.key = QStringLiteral("weak");
+            row.title = translate(QStringLiteral("dash.alert.weak"), withCount(alert.count));
+            break;
+        case DashboardAlert::Kind::Reused:
+            row.key = QStringLiteral("reused");
+            row.title = translate(QStringLiteral("dash.alert.reused"), withCount(alert.count));
+            break;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<DashboardRow> upcomingRows(const DashboardFigures& figures, const QList<Subscription>& subscriptions)
+{
+    QList<DashboardRow> rows;
+    for (const UpcomingPayment& payment : figures.upcoming.mid(0, DashboardModel::kShownUpcoming)) {
+        const Subscription& subscription = subscriptions.at(payment.subscription);
+        const QString day = dayToString(payment.date);
+        const int days = daysBetween(figures.today, payment.date);
+        DashboardRow row;
+        row.key = subscription.id + QLatin1Char('@') + day;
+        row.title = nameOr(subscription.name, "common.unnamed");
+        row.subtitle
+            = Translator::formatShortDate(day) + QStringLiteral(" · ") + Translator::formatRelativeDay(days);
+        row.emphasis = days <= 3;
+        row.amount = formatMoney(subscription.price, subscription.currency);
+        row.page = QStringLiteral("subscriptions");
+        row.focusId = subscription.id;
+        row.address = subscription.url;
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<DashboardRow> categoryRows(const DashboardFigures& figures, const QString& base)
+{
+    QList<DashboardRow> rows;
+    const double largest = figures.byCategory.isEmpty() ? 0 : figures.byCategory.first().total;
+    for (const CategoryTotal& category : figures.byCategory) {
+        DashboardRow row;
+        row.key = category.category;
+        row.title = category.category.isEmpty() ? QStringLiteral("\u2014") : category.category;
+        row.amount = formatMoney(category.total, base);
+        row.fraction = largest > 0 ? std::max(0.02, category.total / largest) : 0.02;
+        row.share
+            = Translator::formatPercent(figures.monthlySpend > 0 ? category.total / figures.monthlySpend : 0);
+        row.tooltip = row.title + QStringLiteral(": ")
+            + translate(QStringLiteral("dash.perMonth"), {{QStringLiteral("value"), row.amount}});
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<DashboardRow> cardRows(
+    const DashboardFigures& figures, const QList<VaultItem>& items, const QString& base)
+{
+    QList<DashboardRow> rows;
+    for (const CardTotal& total : figures.byCard) {
+        const VaultItem& card = items.at(total.card);
+        DashboardRow row;
+        row.key = card.id;
+        row.title = nameOr(card.name, "common.unnamed");
+        row.subtitle = maskCardNumber(card.number) + QStringLiteral(" · ")
+            + translate(QStringLiteral("dash.cardSubs"), withCount(total.count));
+        row.amount = translate(QStringLiteral("dash.perMonthShort"),
+            {{QStringLiteral("value"), formatMoney(total.total, base)}});
+        row.page = QStringLiteral("wallet");
+        row.focusId = card.id;
+        row.color = card.color;
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+DashboardModel::DashboardModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void DashboardModel::setStore(VaultStore* store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    m_analysis = SecurityAnalysis::of(store);
+    if (m_store)
+        connect(m_store, &VaultStore::dataChanged, this, &DashboardModel::refresh);
+    refresh();
+    emit storeChanged();
+}
+
+void DashboardModel::refresh()
+{
+    const VaultDocument document = m_store ? m_store->data() : VaultDocument();
+    m_security
+        = m_analysis ? m_analysis->report() : std::make_shared<const SecurityReport>(analyseVault(document));
+    m_figures = dashboardFigures(document, *m_security);
+    m_base = document.settings().baseCurrency;
+    m_empty = document.items().isEmpty() && document.subscriptions().isEmpty();
+
+    m_greeting = translate(greetingKey(Clock::now().toLocalTime().time().hour()));
+    m_summary = translate(QStringLiteral("dash.summary"),
+        {
+            {QStringLiteral("month"),
+                Translator::formatMonth(dayToString(m_figures.today), QStringLiteral("long"))},
+            {QStringLiteral("items"), m_figures.itemCount},
+            {QStringLiteral("subs"), m_figures.liveCount},
+        });
+
+    m_series.clear();
+    for (const MonthTotal& month : m_figures.series) {
+        m_series.append(QVariantMap{
+            {QStringLiteral("key"), month.key},
+            {QStringLiteral("total"), month.total},
+            {QStringLiteral("projected"), month.projected},
+        });
+    }
+
+    m_alerts.setRows(alertRows(m_figures.alerts));
+    m_upcoming.setRows(upcomingRows(m_figures, document.subscriptions()));
+    m_categories.setRows(categoryRows(m_figures, m_base));
+    m_cards.setRows(cardRows(m_figures, document.items(), m_base));
+    emit figuresChanged();
+}
+
+QString DashboardModel::baseCurrency() const
+{
+    return m_base;
+}
+
+QString DashboardModel::monthlySpend() const
+{
+    return formatMoney(m_figures.monthlySpend, m_base);
+}
+
+QString DashboardModel::activeSubs() const
+{
+    return translate(QStringLiteral("dash.activeSubs"), withCount(m_figures.liveCount));
+}
+
+QString DashboardModel::yearly() const
+{
+    return formatMoney(m_figures.monthlySpend * 12, m_base);
+}
+
+QString DashboardModel::leftThisMonth() const
+{
+    return formatMoney(m_figures.leftThisMonth, m_base);
+}
+
+QString DashboardModel::paymentsThisMonth() const
+{
+    return translate(QStringLiteral("dash.payments"), withCount(m_figures.paymentsThisMonth));
+}
+
+QString DashboardModel::health() const
+{
+    return Translator::formatPercent((m_security ? m_security->score : 100) / 100.0);
+}
+
+QString DashboardModel::healthSub() const
+{
+    if (!m_security || m_security->logins.isEmpty())
+        return translate(QStringLiteral("dash.noLogins"));
+    return translate(QStringLiteral("dash.healthSub"),
+        {
+            {QStringLiteral("weak"), int(m_security->weak.size())},
+            {QStringLiteral("reused"), m_security->reusedCount()},
+        });
+}
+
+void DashboardModel::open(const QString& page, const QString& focusId)
+{
+    if (m_store && !page.isEmpty())
+        m_store->navigate(page, focusId);
+}
+
+} // namespace lonta

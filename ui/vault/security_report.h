@@ -1,0 +1,88 @@
+#pragma once
+
+#include "vault_document.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace lonta {
+
+class VaultStore;
+
+// Logins sharing one password, in the order their password first occurs.
+struct ReusedGroup {
+    QString password;
+    QList<qsizetype> logins; // positions in the analysed document's items
+};
+
+// The health check of a vault. Every list holds positions in the items of
+// `document` (the analysed one, kept so that the positions stay valid) and
+// keeps document order.
+struct SecurityReport {
+    VaultDocument document;
+    QList<qsizetype> logins;
+    QList<qsizetype> weak; // non-empty passwords scoring 0 or 1
+    QList<int> weakScores; // the strength score of each entry of `weak`
+    QList<ReusedGroup> reused; // groups of two or more
+    QSet<QString> reusedIds; // ids of every login in `reused`
+    QList<qsizetype> old; // password changed more than 365 days ago
+    QList<qsizetype> no2fa; // a password but no one-time-code key
+    QList<qsizetype> empty; // logins without a password
+    QList<qsizetype> insecureUrl; // an address starting with http://
+    QList<qsizetype> expiringCards; // expired or expiring within two months
+    int score = 100; // healthy share of the passworded logins, 0 to 100
+
+    const VaultItem& item(qsizetype position) const { return document.items().at(position); }
+    // The number of logins in reuse groups (accounts, not groups).
+    int reusedCount() const { return int(reusedIds.size()); }
+};
+
+inline constexpr qint64 kOldPasswordMs = 365LL * 24 * 60 * 60 * 1000;
+
+// Milliseconds since the epoch of an IsoTimestamp; nothing when it cannot be
+// read.
+std::optional<qint64> parseTimestampMs(const QString& text);
+
+// The analysis of a document at `now`; the overload without a time reads the
+// shared clock. Pure: nothing is kept between calls.
+SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now);
+SecurityReport analyseVault(const VaultDocument& document);
+
+// The one analysis of the open vault, shared by every screen that shows it
+// (the security report and the dashboard): made when first asked for after
+// the items changed, and again on a new day, since ages and expiry dates move
+// with the calendar. It belongs to its store and goes with it at lock, so no
+// analysis of a closed vault stays behind in memory.
+class SecurityAnalysis : public QObject {
+    Q_OBJECT
+
+public:
+    // The store's analysis, made on first use.
+    static SecurityAnalysis* of(VaultStore* store);
+
+    // The report of the store's current document.
+    std::shared_ptr<const SecurityReport> report();
+
+    // How many times an analysis was made (tests: readers share one).
+    int runs() const { return m_runs; }
+
+signals:
+    // The items changed: the next report() is a new one.
+    void changed();
+
+private:
+    explicit SecurityAnalysis(VaultStore* store);
+
+    QPointer<VaultStore> m_store;
+    std::shared_ptr<const SecurityReport> m_report;
+    QDate m_day;
+    int m_runs = 0;
+};
+
+} // namespace lonta
