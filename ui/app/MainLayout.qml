@@ -207,4 +207,17 @@ Item {
     }
 
     Component.onCompleted: showPage()
+
+    // The search palette, made afresh each time it opens, so its query
+    // always starts empty.
+    Loader {
+        id: paletteLoader
+        objectName: "paletteLoader"
+        active: root.rootState.paletteOpen
+        sourceComponent: SearchPalette {
+            store: root.store
+            onDismissed: root.rootState.paletteOpen = false
+            Component.onCompleted: open()
+        }
+    }
 }
