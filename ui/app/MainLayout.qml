@@ -4,6 +4,7 @@ import Lonta.Core
 import Lonta.Controls
 import Lonta.App
 import Lonta.Vault
+import Lonta.Settings
 
 // The unlocked application: the sidebar and the current page. A page is
 // made afresh whenever the page changes, from the component that names its
@@ -174,14 +175,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: settingsPage
 
-        PlaceholderPage {
-            pageId: "settings"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        SettingsPage {
+            store: root.store
         }
     }
 
