@@ -4,6 +4,7 @@ import Lonta.Core
 import Lonta.Controls
 import Lonta.App
 import Lonta.Vault
+import Lonta.Settings
 
 // The unlocked application: the sidebar and the current page. A page is
 // made afresh whenever the page changes, from the component that names its
@@ -174,14 +175,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: settingsPage
 
-        PlaceholderPage {
-            pageId: "settings"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        SettingsPage {
+            store: root.store
         }
     }
 
@@ -207,4 +205,17 @@ Item {
     }
 
     Component.onCompleted: showPage()
+
+    // The search palette, made afresh each time it opens, so its query
+    // always starts empty.
+    Loader {
+        id: paletteLoader
+        objectName: "paletteLoader"
+        active: root.rootState.paletteOpen
+        sourceComponent: SearchPalette {
+            store: root.store
+            onDismissed: root.rootState.paletteOpen = false
+            Component.onCompleted: open()
+        }
+    }
 }

@@ -1,14 +1,23 @@
 #include "session.h"
 
 #include "clock.h"
+#include "native_bridge.h"
+#include "reminders.h"
+#include "subscription_ops.h"
 #include "translator.h"
 #include "vault_store.h"
 
 namespace lonta {
 
 Session::Session(VaultStore& store, TimerSource& timers, QObject* parent)
+    : Session(store, NativeBridge::instance(), timers, parent)
+{
+}
+
+Session::Session(VaultStore& store, NativeBridge* bridge, TimerSource& timers, QObject* parent)
     : QObject(parent)
     , m_store(&store)
+    , m_bridge(bridge)
     , m_unlockStamp(Clock::now().toMSecsSinceEpoch())
     , m_inactivity(timers, [this] {
         if (m_store)
@@ -18,6 +27,22 @@ Session::Session(VaultStore& store, TimerSource& timers, QObject* parent)
     connect(&store, &VaultStore::settingsChanged, this, &Session::followSettings);
     followSettings();
     m_inactivity.setEnabled(true);
+
+    m_rolloverTimer = timers.makeTimer([this] { rollOver(); });
+    m_reminderTimer = timers.makeTimer([this] { restartReminders(); });
+
+    // The overdue charges first, so the first scan sees the dates they moved to.
+    rollOver();
+
+    // One change can replace several parts at once; the scan restarts once,
+    // on the dataChanged that closes it.
+    const auto inputChanged = [this] { m_reminderInputChanged = true; };
+    connect(&store, &VaultStore::subscriptionsChanged, this, inputChanged);
+    connect(&store, &VaultStore::itemsChanged, this, inputChanged);
+    connect(&store, &VaultStore::notifiedChanged, this, inputChanged);
+    connect(&store, &VaultStore::dataChanged, this, &Session::onDataChanged);
+    connect(&store, &VaultStore::lockingChanged, this, &Session::onLockingChanged);
+    restartReminders();
 }
 
 Session::~Session() = default;
@@ -27,6 +52,16 @@ void Session::touch()
     m_inactivity.touch();
 }
 
+bool Session::rolloverRunning() const
+{
+    return m_rolloverTimer->isActive();
+}
+
+bool Session::reminderScanRunning() const
+{
+    return m_reminderTimer->isActive();
+}
+
 void Session::followSettings()
 {
     if (!m_store)
@@ -34,6 +69,68 @@ void Session::followSettings()
     const Settings& settings = m_store->data().settings();
     Translator::setDateFormat(settings.dateFormat);
     m_inactivity.setMinutes(settings.autoLockMinutes);
+}
+
+void Session::onLockingChanged()
+{
+    if (!m_store)
+        return;
+    if (m_store->isLocking()) {
+        // The last save is on its way: no job may start another.
+        m_rolloverTimer->stop();
+        m_reminderTimer->stop();
+    } else {
+        // The lock failed and the vault stays open.
+        rollOver();
+        restartReminders();
+    }
+}
+
+void Session::rollOver()
+{
+    if (m_store && !m_store->isLocking()) {
+        // The same document when nothing was overdue: nothing is saved.
+        m_store->update([](const VaultDocument& document) { return rollOverDocument(document); });
+    }
+    m_rolloverTimer->start(rolloverIntervalMs);
+}
+
+void Session::onDataChanged()
+{
+    if (!m_store)
+        return;
+    const Settings& settings = m_store->data().settings();
+    const std::array<bool, 3> switches{
+        settings.notifications, settings.notifyTrials, settings.notifyCardExpiry};
+    if (switches != m_switches || m_reminderInputChanged)
+        restartReminders();
+}
+
+void Session::restartReminders()
+{
+    m_reminderInputChanged = false;
+    m_reminderTimer->stop();
+    if (!m_store)
+        return;
+    const VaultDocument document = m_store->data();
+    const Settings& settings = document.settings();
+    m_switches = {settings.notifications, settings.notifyTrials, settings.notifyCardExpiry};
+    if (!m_bridge || !m_bridge->hasNativeBridge() || !remindersWanted(settings) || m_store->isLocking())
+        return;
+    ++m_reminderScans;
+    QPointer<VaultStore> store = m_store;
+    runReminderScan(
+        *m_bridge, document,
+        [store]() -> std::optional<VaultDocument> {
+            if (!store)
+                return std::nullopt;
+            return store->data();
+        },
+        [store](const DocumentChange& change) {
+            if (store)
+                store->update(change);
+        });
+    m_reminderTimer->start(reminderIntervalMs);
 }
 
 } // namespace lonta

@@ -19,7 +19,8 @@ list(APPEND LONTA_ICONS)
 list(APPEND LONTA_ICONS shield-alert smartphone calendar-x calendar-clock)
 
 # The search palette, reminders and the settings:
-list(APPEND LONTA_ICONS)
+list(APPEND LONTA_ICONS search-x sliders-horizontal palette bell refresh-cw database-backup download
+  archive-restore trash-2 key-round triangle-alert info circle-check check plus x chevron-right)
 
 list(REMOVE_DUPLICATES LONTA_ICONS)
 

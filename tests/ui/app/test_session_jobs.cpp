@@ -1,0 +1,228 @@
+// The background jobs of an open vault: the rollover and the reminder scan,
+// on hand-moved timers and a hand-set clock.
+
+#include "fakes_bridge.h"
+#include "fakes_notifications.h"
+#include "native_bridge.h"
+#include "session.h"
+#include "translator.h"
+#include "vault_document.h"
+#include "vault_store.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace lonta;
+using lonta::testing::FakeNotifications;
+using lonta::testing::FakeVault;
+using lonta::testing::ManualTimers;
+
+namespace {
+
+constexpr qint64 kHour = 3600000;
+constexpr qint64 kHalfHour = 1800000;
+
+class SessionJobs : public ::testing::Test {
+protected:
+    SessionJobs()
+    {
+        lonta::testing::ensureApp();
+        bridge.setTimerSource(&timers);
+    }
+
+    // Today moves with the hand-moved timers, from 2025-03-10 09:00.
+    QDateTime now() const { return m_start.addMSecs(timers.now()); }
+
+    static Subscription monthly(const char* id, const QString& next, double reminderDays = 3)
+    {
+        Subscription s = newSubscription(QStringLiteral("USD"), QStringLiteral("Music"));
+        s.id = QString::fromLatin1(id);
+        s.name = QString::fromLatin1(id);
+        s.price = 10;
+        s.startDate = QStringLiteral("2025-01-07");
+        s.nextBillingDate = next;
+        s.reminderDays = reminderDays;
+        return s;
+    }
+
+    static VaultDocument switches(VaultDocument doc, bool payments, bool trials, bool cards)
+    {
+        Settings settings = doc.settings();
+        settings.notifications = payments;
+        settings.notifyTrials = trials;
+        settings.notifyCardExpiry = cards;
+        return doc.withSettings(settings);
+    }
+
+    void open(VaultDocument doc, NativeBridge* withBridge)
+    {
+        // Hours pass without input here: no inactivity lock.
+        Settings settings = doc.settings();
+        settings.autoLockMinutes = 0;
+        store = std::make_unique<VaultStore>(bridge, doc.withSettings(settings));
+        session = std::make_unique<Session>(*store, withBridge, timers);
+    }
+    void open(VaultDocument doc) { open(std::move(doc), &bridge); }
+
+    const Subscription& sub(const char* id) const
+    {
+        return *store->data().findSubscription(QString::fromLatin1(id));
+    }
+
+    ScopedLanguage language{QStringLiteral("en")};
+    QDateTime m_start{QDate(2025, 3, 10), QTime(9, 0)};
+    ManualTimers timers;
+    ScopedClock clock{[this] { return now(); }};
+    FakeVault vault;
+    FakeNotifications notifications;
+    NativeBridge bridge{PlatformServices{nullptr, nullptr, &notifications, nullptr}, vault.runner()};
+    std::unique_ptr<VaultStore> store;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(SessionJobs, RollsOverAtOnceThenHourly)
+{
+    // Due three days ago: paid by the rollover before any timer runs.
+    open(switches(VaultDocument().withSubscriptions({monthly("late", QStringLiteral("2025-03-07"))}), false,
+        false, false));
+    EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
+    ASSERT_EQ(sub("late").payments.size(), 1);
+    EXPECT_EQ(sub("late").payments.first().date, QStringLiteral("2025-03-07"));
+    EXPECT_EQ(store->saveState(), VaultStore::SaveState::Saving);
+    EXPECT_TRUE(session->rolloverRunning());
+
+    // Nothing overdue: the hourly run changes nothing and saves nothing.
+    timers.advance(kHour);
+    const int revision = store->revision();
+    timers.advance(kHour);
+    EXPECT_EQ(store->revision(), revision);
+
+    // A charge falls due in the night; the next hourly run records it.
+    store->update([](const VaultDocument& doc) {
+        Subscription s = *doc.findSubscription(QStringLiteral("late"));
+        s.nextBillingDate = QStringLiteral("2025-03-10"); // today: not overdue yet
+        return doc.withSubscriptions({s});
+    });
+    EXPECT_EQ(sub("late").payments.size(), 1);
+    timers.advance(kHour * 20); // past midnight, to 2025-03-11 07:00
+    EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
+    EXPECT_EQ(sub("late").payments.size(), 2);
+}
+
+TEST_F(SessionJobs, AllSwitchesOffMeansNoScanAndNoQuestion)
+{
+    open(switches(VaultDocument().withSubscriptions({monthly("soon", QStringLiteral("2025-03-11"))}), false,
+        false, false));
+    timers.advance(kHour * 3);
+    EXPECT_EQ(notifications.asked, 0);
+    EXPECT_EQ(session->reminderScans(), 0);
+    EXPECT_FALSE(session->reminderScanRunning());
+
+    // One switch on: a scan at once, then every 30 minutes.
+    store->updateSettings({{QStringLiteral("notifications"), true}});
+    // Recording the key changes `notified`, which scans once more.
+    EXPECT_EQ(notifications.asked, 2);
+    ASSERT_EQ(notifications.shown.size(), 1);
+    EXPECT_EQ(notifications.shown.first().first, QStringLiteral("soon payment is coming up"));
+    EXPECT_EQ(store->data().notified(), QStringList{QStringLiteral("soon:2025-03-11")});
+    EXPECT_TRUE(session->reminderScanRunning());
+
+    const int asked = notifications.asked;
+    timers.advance(kHalfHour);
+    EXPECT_EQ(notifications.asked, asked + 1);
+    EXPECT_EQ(notifications.shown.size(), 1) << "each reminder once";
+
+    store->updateSettings({{QStringLiteral("notifications"), false}});
+    EXPECT_FALSE(session->reminderScanRunning());
+    const int before = notifications.asked;
+    timers.advance(kHour * 2);
+    EXPECT_EQ(notifications.asked, before);
+}
+
+TEST_F(SessionJobs, AChangeScansAtOnceAndStartsThe30MinutesAfresh)
+{
+    open(VaultDocument());
+    EXPECT_EQ(session->reminderScans(), 1);
+    timers.advance(kHalfHour - 1000);
+    EXPECT_EQ(session->reminderScans(), 1);
+
+    // A new subscription due tomorrow is reminded of at once.
+    store->update([](const VaultDocument& doc) {
+        return doc.withSubscriptions({monthly("new", QStringLiteral("2025-03-11"))});
+    });
+    EXPECT_EQ(notifications.shown.size(), 1);
+    const int scans = session->reminderScans();
+    timers.advance(kHalfHour - 1);
+    EXPECT_EQ(session->reminderScans(), scans);
+    timers.advance(1);
+    EXPECT_EQ(session->reminderScans(), scans + 1);
+
+    // A change of something else (folders, categories) does not scan.
+    store->update([](const VaultDocument& doc) { return doc.withCategories({QStringLiteral("X")}); });
+    EXPECT_EQ(session->reminderScans(), scans + 1);
+}
+
+TEST_F(SessionJobs, NotAllowedShowsAndRecordsNothing)
+{
+    notifications.granted = false;
+    open(VaultDocument().withSubscriptions({monthly("soon", QStringLiteral("2025-03-11"))}));
+    EXPECT_EQ(notifications.asked, 1);
+    EXPECT_TRUE(notifications.shown.isEmpty());
+    EXPECT_TRUE(store->data().notified().isEmpty());
+
+    // Allowed later: the reminder comes with the next scan.
+    notifications.granted = true;
+    timers.advance(kHalfHour);
+    EXPECT_EQ(notifications.shown.size(), 1);
+}
+
+TEST_F(SessionJobs, OverlappingScansShowAReminderOnce)
+{
+    notifications.holdAnswers = true;
+    open(VaultDocument().withSubscriptions({monthly("soon", QStringLiteral("2025-03-11"))}));
+    timers.advance(kHalfHour); // a second scan while the first still waits
+    ASSERT_EQ(notifications.held.size(), 2u);
+    notifications.holdAnswers = false;
+    notifications.releaseHeld();
+    EXPECT_EQ(notifications.shown.size(), 1);
+    EXPECT_EQ(store->data().notified(), QStringList{QStringLiteral("soon:2025-03-11")});
+}
+
+TEST_F(SessionJobs, NoNativeBridgeNoReminders)
+{
+    NativeBridge web{PlatformServices{nullptr, nullptr, &notifications, nullptr}, vault.runner(), false};
+    open(VaultDocument().withSubscriptions({monthly("soon", QStringLiteral("2025-03-11"))}), &web);
+    timers.advance(kHour);
+    EXPECT_EQ(notifications.asked, 0);
+    EXPECT_FALSE(session->reminderScanRunning());
+}
+
+TEST_F(SessionJobs, BothStopAtLock)
+{
+    open(VaultDocument().withSubscriptions({monthly("later", QStringLiteral("2025-04-01"))}));
+    EXPECT_TRUE(session->rolloverRunning());
+    EXPECT_TRUE(session->reminderScanRunning());
+
+    store->lock();
+    EXPECT_FALSE(session->rolloverRunning());
+    EXPECT_FALSE(session->reminderScanRunning());
+
+    // The root drops the session once the vault is locked; nothing runs on.
+    session.reset();
+    const int asked = notifications.asked;
+    timers.advance(kHour * 5);
+    EXPECT_EQ(notifications.asked, asked);
+}
+
+TEST_F(SessionJobs, AnAnswerAfterTheLockShowsNothing)
+{
+    notifications.holdAnswers = true;
+    open(VaultDocument().withSubscriptions({monthly("soon", QStringLiteral("2025-03-11"))}));
+    session.reset();
+    store.reset();
+    notifications.releaseHeld();
+    EXPECT_TRUE(notifications.shown.isEmpty());
+}
+
+} // namespace
