@@ -120,14 +120,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: vaultPage
 
-        PlaceholderPage {
-            pageId: "vault"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        VaultPage {
+            store: root.store
         }
     }
 

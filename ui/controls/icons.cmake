@@ -10,7 +10,7 @@ set(LONTA_ICONS
 )
 # Each screen adds what it needs on its own line; a name may repeat.
 # The vault browser, the item view and the editor:
-list(APPEND LONTA_ICONS)
+list(APPEND LONTA_ICONS folder-open folder-plus layers search-x)
 
 # The subscriptions page, its editor and the calendar:
 list(APPEND LONTA_ICONS)
