@@ -119,6 +119,7 @@ AbstractButton {
         }
 
         ColumnLayout {
+            Layout.fillWidth: false
             Layout.preferredWidth: row.nextWidth
             spacing: 2
 
@@ -141,6 +142,7 @@ AbstractButton {
         }
 
         ColumnLayout {
+            Layout.fillWidth: false
             Layout.preferredWidth: row.amountWidth
             Layout.rightMargin: Theme.spacingM
             spacing: 2

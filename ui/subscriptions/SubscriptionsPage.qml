@@ -58,10 +58,10 @@ Item {
         ColumnLayout {
             id: main
 
-            readonly property bool narrow: width < 720
-            readonly property real statusWidth: narrow ? 96 : 110
-            readonly property real nextWidth: narrow ? 112 : 140
-            readonly property real amountWidth: narrow ? 124 : 150
+            // The table's fixed columns; the service column takes the rest.
+            readonly property real statusWidth: 104
+            readonly property real nextWidth: 120
+            readonly property real amountWidth: 140
 
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -82,12 +82,16 @@ Item {
                 }
             }
 
-            Flow {
+            // One row when it fits, else the status segments above the rest.
+            GridLayout {
                 Layout.fillWidth: true
-                spacing: Theme.spacingS
+                columns: main.width >= 1080 ? 4 : 3
+                columnSpacing: Theme.spacingS
+                rowSpacing: Theme.spacingS
 
                 SegmentedControl {
                     objectName: "statusFilter"
+                    Layout.columnSpan: main.width >= 1080 ? 1 : 3
                     accessibleName: Tr.t("subs.col.status")
                     options: [
                         { value: "all", label: Tr.t("subs.filter.all") },
@@ -102,7 +106,7 @@ Item {
 
                 ChoiceList {
                     objectName: "categoryFilter"
-                    width: 190
+                    Layout.preferredWidth: 170
                     accessibleName: Tr.t("subs.category")
                     options: subs.categoryOptions
                     value: subs.categoryFilter
@@ -111,7 +115,7 @@ Item {
 
                 ChoiceList {
                     objectName: "sortChoice"
-                    width: 210
+                    Layout.preferredWidth: 200
                     accessibleName: Tr.t("subs.sort.next")
                     options: [
                         { value: "next", label: Tr.t("subs.sort.next") },
@@ -125,7 +129,8 @@ Item {
                 SearchField {
                     id: search
                     objectName: "subscriptionSearch"
-                    width: 240
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 140
                     placeholderText: Tr.t("subs.search")
                     text: subs.searchText
                     onTextEdited: subs.searchText = text
@@ -145,11 +150,12 @@ Item {
                 border.width: Theme.borderWidth
                 border.color: Theme.border
 
+                // Always laid out: the empty state covers it instead of
+                // hiding it, so that its layouts stay arranged.
                 ColumnLayout {
                     anchors.fill: parent
                     anchors.margins: Theme.spacingS
                     spacing: 0
-                    visible: subs.list.count > 0
 
                     // Column heads, aligned with the rows' columns.
                     RowLayout {
@@ -223,6 +229,14 @@ Item {
                             onChosen: page.choose(index)
                         }
                     }
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: Theme.borderWidth
+                    radius: Theme.radiusLarge
+                    color: Theme.surface
+                    visible: subs.list.count === 0
                 }
 
                 EmptyState {
