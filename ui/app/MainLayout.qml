@@ -4,6 +4,7 @@ import Lonta.Core
 import Lonta.Controls
 import Lonta.App
 import Lonta.Vault
+import Lonta.Subscriptions
 import Lonta.Settings
 
 // The unlocked application: the sidebar and the current page. A page is
@@ -139,25 +140,19 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: subscriptionsPage
 
-        PlaceholderPage {
-            pageId: "subscriptions"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        SubscriptionsPage {
+            store: root.store
         }
     }
 
-    // Not built yet.
     Component {
         id: calendarPage
 
-        PlaceholderPage {
-            pageId: "calendar"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        CalendarPage {
+            store: root.store
         }
     }
 

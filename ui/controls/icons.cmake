@@ -13,7 +13,7 @@ set(LONTA_ICONS
 list(APPEND LONTA_ICONS folder-open folder-plus layers search-x)
 
 # The subscriptions page, its editor and the calendar:
-list(APPEND LONTA_ICONS)
+list(APPEND LONTA_ICONS ban calendar-clock pause play)
 
 # The security report, the dashboard and the wallet:
 list(APPEND LONTA_ICONS shield-alert smartphone calendar-x calendar-clock)

@@ -26,8 +26,12 @@ CalendarModel::CalendarModel(QObject* parent)
         m_cells.refreshTexts(settings);
         m_dayEntries.refreshTexts();
         emit textsChanged();
+        emit dayChanged();
     };
-    connect(Translator::notifier(), &TranslatorNotifier::languageChanged, this, retext);
+    connect(Translator::notifier(), &TranslatorNotifier::languageChanged, this, [this, retext] {
+        retext();
+        emit weekdayNamesChanged();
+    });
     connect(Translator::notifier(), &TranslatorNotifier::dateFormatChanged, this, retext);
     rebuild();
 }
@@ -136,12 +140,13 @@ void CalendarModel::rebuild()
     m_data = m_store ? calendarMonth(m_store->data(), m_month) : calendarMonth(VaultDocument(), m_month);
     m_cells.setCells(calendarCells(m_data), m_store ? m_store->data().settings() : Settings());
     refreshDay();
+    emit textsChanged();
 }
 
 void CalendarModel::refreshDay()
 {
     m_dayEntries.setEntries(m_data.entriesOn(m_selected));
-    emit textsChanged();
+    emit dayChanged();
 }
 
 } // namespace lonta

@@ -27,9 +27,9 @@ class CalendarModel : public QObject {
     Q_PROPERTY(lonta::CalendarEntryModel* dayEntries READ dayEntries CONSTANT)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY textsChanged)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY textsChanged) // "May 2026"
-    Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY textsChanged)
-    Q_PROPERTY(QString dayTitle READ dayTitle NOTIFY textsChanged)
-    Q_PROPERTY(QString dayTotalText READ dayTotalText NOTIFY textsChanged)
+    Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY weekdayNamesChanged)
+    Q_PROPERTY(QString dayTitle READ dayTitle NOTIFY dayChanged)
+    Q_PROPERTY(QString dayTotalText READ dayTotalText NOTIFY dayChanged)
     Q_PROPERTY(int rowCount READ rowCount NOTIFY monthChanged) // rows of the grid
 
 public:
@@ -41,7 +41,7 @@ public:
     QString month() const { return m_month.toString(QStringLiteral("yyyy-MM")); }
     QDate monthDate() const { return m_month; }
     QString selectedDay() const;
-    void selectDay(const QString& day);
+    Q_INVOKABLE void selectDay(const QString& day);
     CalendarDayModel* cells() { return &m_cells; }
     CalendarEntryModel* dayEntries() { return &m_dayEntries; }
     QString summaryText() const;
@@ -64,7 +64,9 @@ signals:
     void storeChanged();
     void monthChanged();
     void selectedDayChanged();
-    void textsChanged();
+    void textsChanged(); // the header and the month's title
+    void dayChanged(); // the day panel's texts
+    void weekdayNamesChanged();
 
 private:
     void showMonth(QDate month);
