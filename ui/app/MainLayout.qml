@@ -4,6 +4,7 @@ import Lonta.Core
 import Lonta.Controls
 import Lonta.App
 import Lonta.Vault
+import Lonta.Subscriptions
 
 // The unlocked application: the sidebar and the current page. A page is
 // made afresh whenever the page changes, from the component that names its
@@ -108,14 +109,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: dashboardPage
 
-        PlaceholderPage {
-            pageId: "dashboard"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        DashboardPage {
+            store: root.store
         }
     }
 
@@ -130,14 +128,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: securityPage
 
-        PlaceholderPage {
-            pageId: "security"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        SecurityPage {
+            store: root.store
         }
     }
 
@@ -163,14 +158,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: walletPage
 
-        PlaceholderPage {
-            pageId: "wallet"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        WalletPage {
+            store: root.store
         }
     }
 
