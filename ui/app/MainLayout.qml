@@ -110,14 +110,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: dashboardPage
 
-        PlaceholderPage {
-            pageId: "dashboard"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        DashboardPage {
+            store: root.store
         }
     }
 
@@ -129,14 +126,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: securityPage
 
-        PlaceholderPage {
-            pageId: "security"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        SecurityPage {
+            store: root.store
         }
     }
 
@@ -156,14 +150,11 @@ Item {
         }
     }
 
-    // Not built yet.
     Component {
         id: walletPage
 
-        PlaceholderPage {
-            pageId: "wallet"
-            titleKey: root.pageInfo(pageId).labelKey
-            iconName: root.pageInfo(pageId).icon
+        WalletPage {
+            store: root.store
         }
     }
 

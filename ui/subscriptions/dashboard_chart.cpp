@@ -180,7 +180,8 @@ void SpendingChartPlot::setFont(const QFont& font)
 
 qreal SpendingChartPlot::plotHeight() const
 {
-    return L::kHeight * unit();
+    const qreal natural = L::kHeight / L::kWidth * width();
+    return std::clamp(height() - labelHeight(), natural, width() / 2);
 }
 
 qreal SpendingChartPlot::labelHeight() const
@@ -194,10 +195,9 @@ QPointF SpendingChartPlot::tipAnchor() const
 {
     if (m_highlighted < 0)
         return {};
-    const qreal u = unit();
     const double centre = L::kLeft + m_layout.slotWidth * (m_highlighted + 0.5);
     const QRectF& bar = m_layout.bars.at(m_highlighted);
-    return {centre * u, (bar.isNull() ? m_layout.baseline() : bar.top()) * u};
+    return {centre * unitX(), (bar.isNull() ? m_layout.baseline() : bar.top()) * unitY()};
 }
 
 QString SpendingChartPlot::tipTitle() const
@@ -227,14 +227,15 @@ QString SpendingChartPlot::tipNote() const
 
 void SpendingChartPlot::updateImplicitHeight()
 {
-    setImplicitHeight(plotHeight() + labelHeight());
+    setImplicitHeight(L::kHeight / L::kWidth * width() + labelHeight());
 }
 
 void SpendingChartPlot::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width()) {
+    if (newGeometry.width() != oldGeometry.width())
         updateImplicitHeight();
+    if (newGeometry.size() != oldGeometry.size()) {
         emit geometryUpdated();
         emit tipChanged();
     }
@@ -243,7 +244,7 @@ void SpendingChartPlot::geometryChange(const QRectF& newGeometry, const QRectF& 
 void SpendingChartPlot::hoverMoveEvent(QHoverEvent* event)
 {
     const QPointF at = event->position();
-    const qreal u = unit();
+    const qreal u = unitX();
     setHighlighted(u > 0 && at.y() <= height() ? m_layout.slotAt(at.x() / u) : -1);
 }
 
@@ -283,16 +284,17 @@ void SpendingChartPlot::focusOutEvent(QFocusEvent* event)
 
 void SpendingChartPlot::paint(QPainter* painter)
 {
-    const qreal u = unit();
-    if (u <= 0)
+    const qreal u = unitX();
+    const qreal v = unitY();
+    if (u <= 0 || v <= 0)
         return;
     painter->setRenderHint(QPainter::Antialiasing);
 
     // The highlighted slot, behind everything.
     if (m_highlighted >= 0 && m_slotColor.alpha() > 0) {
         const double left = L::kLeft + m_layout.slotWidth * m_highlighted;
-        const QRectF slot(left * u + 1, L::kTop * u / 2, m_layout.slotWidth * u - 2,
-            plotHeight() - L::kTop * u / 2 + labelHeight());
+        const QRectF slot(left * u + 1, L::kTop * v / 2, m_layout.slotWidth * u - 2,
+            plotHeight() - L::kTop * v / 2 + labelHeight());
         painter->setPen(Qt::NoPen);
         painter->setBrush(m_slotColor);
         painter->drawRoundedRect(slot, 6, 6);
@@ -308,21 +310,21 @@ void SpendingChartPlot::paint(QPainter* painter)
     grid.setDashPattern({4, 4});
     painter->setPen(grid);
     for (const double share : {0.25, 0.5, 0.75, 1.0}) {
-        const qreal y = crisp(m_layout.gridY(share) * u);
+        const qreal y = crisp(m_layout.gridY(share) * v);
         painter->drawLine(QPointF(x0, y), QPointF(x1, y));
     }
     QPen base(m_gridColor, 1);
     base.setCosmetic(true);
     painter->setPen(base);
-    const qreal baseY = crisp(m_layout.baseline() * u);
+    const qreal baseY = crisp(m_layout.baseline() * v);
     painter->drawLine(QPointF(x0, baseY), QPointF(x1, baseY));
 
-    const qreal radius = L::kMaxRadius * u;
+    const qreal radius = L::kMaxRadius * std::min(u, v);
     for (qsizetype i = 0; i < m_series.size(); ++i) {
         const QRectF bar = m_layout.bars.value(i);
         if (bar.isNull())
             continue;
-        const QRectF scaled(bar.left() * u, bar.top() * u, bar.width() * u, bar.bottom() * u - bar.top() * u);
+        const QRectF scaled(bar.left() * u, bar.top() * v, bar.width() * u, bar.bottom() * v - bar.top() * v);
         const QPainterPath path = barPath(scaled, radius);
         painter->setOpacity(m_highlighted >= 0 && m_highlighted != i ? kFadedOpacity : 1.0);
         painter->setPen(Qt::NoPen);

@@ -42,7 +42,9 @@ SpendingChartLayout spendingChartLayout(const QList<MonthTotal>& series);
 // months and hatched for projected ones, over dashed grid lines, with the
 // month names below. It scales with its width and draws at the screen's
 // pixel density. A month is highlighted by the pointer or, with the
-// keyboard focus, by Left and Right; the tip's texts describe it.
+// keyboard focus, by Left and Right; the tip's texts describe it. Given more
+// height than its width asks for, the drawing area grows taller, up to half
+// its width, so that the chart fills its panel.
 class SpendingChartPlot : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -56,7 +58,8 @@ class SpendingChartPlot : public QQuickPaintedItem {
     Q_PROPERTY(QColor labelColor MEMBER m_labelColor WRITE setLabelColor NOTIFY lookChanged)
     Q_PROPERTY(QColor strongLabelColor MEMBER m_strongLabelColor WRITE setStrongLabelColor NOTIFY lookChanged)
     Q_PROPERTY(QFont font MEMBER m_font WRITE setFont NOTIFY lookChanged)
-    // The height of the drawing area and of the month names under it.
+    // The height of the drawing area (from 0.3 to 0.5 of the width) and of
+    // the month names under it.
     Q_PROPERTY(qreal plotHeight READ plotHeight NOTIFY geometryUpdated)
     Q_PROPERTY(qreal labelHeight READ labelHeight NOTIFY lookChanged)
     // The highlighted month's tip: where it points (the top centre of the
@@ -110,7 +113,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    qreal unit() const { return width() / SpendingChartLayout::kWidth; }
+    // Pixels per drawing unit, across and down.
+    qreal unitX() const { return width() / SpendingChartLayout::kWidth; }
+    qreal unitY() const { return plotHeight() / SpendingChartLayout::kHeight; }
     void updateImplicitHeight();
     void setLook(QColor& member, const QColor& value);
 

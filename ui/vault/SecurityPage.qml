@@ -44,7 +44,6 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 800
-        reuseItems: true
         ScrollBar.vertical: ThemedScrollBar {}
 
         header: Item {

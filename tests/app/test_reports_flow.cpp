@@ -1,0 +1,261 @@
+// End-to-end flows of the dashboard, the security report and the wallet
+// through the real root: following figures to the pages where the user acts,
+// the report following the open document, and the card strip by keyboard and
+// by assistive technology.
+
+#include "app_harness.h"
+#include "clock.h"
+#include "money.h"
+#include "translator.h"
+#include "vault_document.h"
+#include "vault_items.h"
+#include "vault_store.h"
+
+#include <QAccessible>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace lonta;
+using lonta::testing::AppHarness;
+
+namespace {
+
+const QString kPassword = QStringLiteral("correct horse 42");
+const QDate kToday(2026, 5, 14);
+
+bool press(QQuickItem* item)
+{
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+QString accessibleName(QQuickItem* item)
+{
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// Every item below `root` with this object name, in tree order.
+void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& out)
+{
+    if (!root)
+        return;
+    if (root->objectName() == name && root->isVisible())
+        out.append(root);
+    for (QQuickItem* child : root->childItems())
+        collect(child, name, out);
+}
+
+VaultItem login(const QString& id, const QString& name, const QString& password)
+{
+    VaultItem item = newItem(QStringLiteral("login"));
+    item.id = id;
+    item.name = name;
+    item.password = password;
+    item.totp = QStringLiteral("JBSWY3DPEHPK3PXP");
+    item.passwordUpdatedAt = QStringLiteral("2026-04-01T10:00:00.000Z");
+    return item;
+}
+
+VaultItem card(const QString& id, const QString& name, const QString& number)
+{
+    VaultItem item = newItem(QStringLiteral("card"));
+    item.id = id;
+    item.name = name;
+    item.number = number;
+    item.expMonth = QStringLiteral("09");
+    item.expYear = QStringLiteral("2029");
+    item.cvv = QStringLiteral("321");
+    return item;
+}
+
+QByteArray flowDocument()
+{
+    Subscription music = newSubscription(QStringLiteral("TRY"), QStringLiteral("Music"));
+    music.id = QStringLiteral("music");
+    music.name = QStringLiteral("Music");
+    music.price = 99;
+    music.nextBillingDate = QStringLiteral("2026-05-20");
+    music.startDate = QStringLiteral("2025-05-20");
+    music.cardId = QStringLiteral("second");
+    Settings settings = defaultSettings();
+    settings.language = QStringLiteral("en");
+    settings.baseCurrency = QStringLiteral("TRY");
+    return defaultDocument()
+        .withSettings(settings)
+        .withItems({
+            login("weak", QStringLiteral("Old forum"), QStringLiteral("abc")),
+            login("strong", QStringLiteral("Mail"), QStringLiteral("Vx!82kd-Lm0q")),
+            card("first", QStringLiteral("Everyday"), QStringLiteral("4111 1111 1111 1111")),
+            card("second", QStringLiteral("Travel"), QStringLiteral("5500 0000 0000 0004")),
+        })
+        .withSubscriptions({music})
+        .toJson();
+}
+
+class ReportsFlowTest : public ::testing::Test {
+protected:
+    ReportsFlowTest()
+        : app(englishLight())
+    {
+    }
+
+    static AppHarness::Options englishLight()
+    {
+        AppHarness::Options options;
+        options.prefsText = QStringLiteral(R"({"language":"en","theme":"light"})");
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.createVault(kPassword, flowDocument()));
+        ASSERT_TRUE(app.load());
+        ASSERT_TRUE(app.waitForState("locked"));
+        app.rootState()->submit(kPassword);
+        ASSERT_TRUE(app.waitForState("unlocked"));
+        AppHarness::settle();
+    }
+
+    QObject* page() const
+    {
+        QQuickItem* loader = app.item(QStringLiteral("pageLoader"));
+        return loader ? loader->property("item").value<QObject*>() : nullptr;
+    }
+
+    QList<QQuickItem*> all(const QString& name) const
+    {
+        QList<QQuickItem*> out;
+        collect(app.window()->contentItem(), name, out);
+        return out;
+    }
+
+    ScopedClock clock{QDateTime(kToday, QTime(10, 0))};
+    ScopedLanguage language{QStringLiteral("en")};
+    AppHarness app;
+};
+
+TEST_F(ReportsFlowTest, FromTheDashboardToTheReportAndOnToTheVault)
+{
+    EXPECT_EQ(app.store()->page(), QStringLiteral("dashboard"));
+    QQuickItem* health = app.item(QStringLiteral("tileHealth"));
+    ASSERT_TRUE(health);
+    EXPECT_EQ(accessibleName(health), QStringLiteral("Vault health: 50%, 1 weak · 0 reused"));
+
+    const QList<QQuickItem*> alerts = all(QStringLiteral("alertBar"));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(accessibleName(alerts[0]), QStringLiteral("1 weak password"));
+    ASSERT_TRUE(press(health));
+    EXPECT_EQ(app.store()->page(), QStringLiteral("security"));
+    AppHarness::settle();
+
+    EXPECT_EQ(app.item(QStringLiteral("scoreText"))->property("text").toString(), QStringLiteral("50"));
+    EXPECT_EQ(app.item(QStringLiteral("ratingText"))->property("text").toString(), translate("sec.fair"));
+
+    // A section without issues cannot be pressed; one with issues opens.
+    QQuickItem* reused = app.item(QStringLiteral("sectionHeader1"));
+    ASSERT_TRUE(reused);
+    EXPECT_FALSE(reused->isEnabled());
+    QQuickItem* weak = app.item(QStringLiteral("sectionHeader0"));
+    ASSERT_TRUE(weak);
+    EXPECT_EQ(accessibleName(weak), translate("sec.weak") + QStringLiteral(", 1 item"));
+    EXPECT_TRUE(all(QStringLiteral("securityItem")).isEmpty());
+    ASSERT_TRUE(press(weak));
+    AppHarness::settle();
+    const QList<QQuickItem*> rows = all(QStringLiteral("securityItem"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(accessibleName(rows[0]), QStringLiteral("Old forum, Very weak"));
+
+    // Changing the weak password takes it off the report at once.
+    app.store()->update([](const VaultDocument& d) {
+        QList<VaultItem> items = d.items();
+        items[0].password = QStringLiteral("k8#Lm2!vQz4r");
+        return d.withItems(items);
+    });
+    AppHarness::settle();
+    EXPECT_EQ(app.item(QStringLiteral("scoreText"))->property("text").toString(), QStringLiteral("100"));
+    EXPECT_TRUE(all(QStringLiteral("securityItem")).isEmpty());
+    EXPECT_EQ(app.item(QStringLiteral("badgeWeak"))->property("text").toString(), QStringLiteral("0 weak"));
+}
+
+TEST_F(ReportsFlowTest, AnItemOfTheReportOpensWhereItIsKept)
+{
+    app.store()->navigate(QStringLiteral("security"));
+    AppHarness::settle();
+    ASSERT_TRUE(press(app.item(QStringLiteral("sectionHeader0"))));
+    AppHarness::settle();
+    const QList<QQuickItem*> rows = all(QStringLiteral("securityItem"));
+    ASSERT_EQ(rows.size(), 1);
+    app.click(rows[0]);
+    EXPECT_EQ(app.store()->page(), QStringLiteral("vault"));
+    EXPECT_EQ(app.store()->focusId(), QStringLiteral("weak"));
+}
+
+TEST_F(ReportsFlowTest, TheWalletFollowsTheDashboardAndTheKeyboard)
+{
+    // The card panel's row opens the wallet on that card.
+    const QList<QQuickItem*> cardRows = all(QStringLiteral("cardRow"));
+    ASSERT_EQ(cardRows.size(), 1);
+    QQuickItem* travel = nullptr;
+    for (QQuickItem* item : cardRows)
+        if (accessibleName(item).startsWith(QStringLiteral("Travel, ")))
+            travel = item;
+    ASSERT_TRUE(travel);
+    ASSERT_TRUE(press(travel));
+    EXPECT_EQ(app.store()->page(), QStringLiteral("wallet"));
+    AppHarness::settle();
+    QObject* wallet = page()->property("wallet").value<QObject*>();
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->property("selectedId").toString(), QStringLiteral("second"));
+
+    // The selected card is marked; Left moves the selection and hides secrets.
+    app.click(app.item(QStringLiteral("revealButton")));
+    EXPECT_TRUE(wallet->property("reveal").toBool());
+    EXPECT_EQ(app.item(QStringLiteral("numberRow"))->property("value").toString(),
+        QStringLiteral("5500 0000 0000 0004"));
+    QQuickItem* strip = app.item(QStringLiteral("cardStrip"));
+    ASSERT_TRUE(strip);
+    strip->forceActiveFocus();
+    app.key(Qt::Key_Left);
+    EXPECT_EQ(wallet->property("selectedId").toString(), QStringLiteral("first"));
+    EXPECT_FALSE(wallet->property("reveal").toBool());
+    EXPECT_EQ(app.item(QStringLiteral("numberRow"))->property("value").toString(),
+        QStringLiteral("\u2022\u2022\u2022\u2022 1111"));
+    app.key(Qt::Key_Right);
+    EXPECT_EQ(wallet->property("selectedId").toString(), QStringLiteral("second"));
+
+    // The subscription on the card leads to the subscriptions page.
+    const QList<QQuickItem*> subRows = all(QStringLiteral("subscriptionRow"));
+    QQuickItem* music = nullptr;
+    for (QQuickItem* item : subRows)
+        if (accessibleName(item).startsWith(QStringLiteral("Music, ")))
+            music = item;
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(press(music));
+    EXPECT_EQ(app.store()->page(), QStringLiteral("subscriptions"));
+    EXPECT_EQ(app.store()->focusId(), QStringLiteral("music"));
+}
+
+TEST_F(ReportsFlowTest, TheChartIsReachedByKeyboard)
+{
+    QObject* dashboard = page();
+    ASSERT_TRUE(dashboard);
+    QQuickItem* chart = app.item(QStringLiteral("spendingChart"));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(accessibleName(chart), translate("dash.chartLabel"));
+    chart->forceActiveFocus();
+    EXPECT_EQ(chart->property("highlighted").toInt(), 5);
+    EXPECT_TRUE(app.item(QStringLiteral("chartTip"))->isVisible());
+    app.key(Qt::Key_Right);
+    EXPECT_EQ(chart->property("highlighted").toInt(), 6);
+    EXPECT_EQ(chart->property("tipNote").toString(), translate("dash.projected"));
+    EXPECT_EQ(chart->property("tipAmount").toString(), formatMoney(99, QStringLiteral("TRY")));
+}
+
+} // namespace
