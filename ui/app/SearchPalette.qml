@@ -148,7 +148,7 @@ Popup {
             id: list
             objectName: "paletteList"
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight + 2 * Theme.spacingS, 420)
+            Layout.preferredHeight: Math.min(contentHeight + 2 * Theme.spacingS, 460)
             visible: count > 0
             topMargin: Theme.spacingS
             bottomMargin: Theme.spacingS
@@ -301,28 +301,32 @@ Popup {
         }
 
         // No results at all.
-        ColumnLayout {
+        Item {
             objectName: "paletteEmpty"
             Layout.fillWidth: true
-            Layout.topMargin: Theme.spacingXl
-            Layout.bottomMargin: Theme.spacingXl
+            implicitHeight: emptyColumn.implicitHeight + 2 * Theme.spacingXl
             visible: list.count === 0
-            spacing: Theme.spacingS
 
-            AppIcon {
-                Layout.alignment: Qt.AlignHCenter
-                name: "search-x"
-                size: 28
-                color: Theme.faintText
-            }
+            Column {
+                id: emptyColumn
+                anchors.centerIn: parent
+                spacing: Theme.spacingS
 
-            Text {
-                Layout.alignment: Qt.AlignHCenter
-                text: Tr.t("palette.empty")
-                font: Theme.bodyFont
-                color: Theme.mutedText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                AppIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "search-x"
+                    size: 28
+                    color: Theme.faintText
+                }
+
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Tr.t("palette.empty")
+                    font: Theme.bodyFont
+                    color: Theme.mutedText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
 

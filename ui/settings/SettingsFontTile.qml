@@ -12,7 +12,7 @@ AbstractButton {
     property string family
     property bool chosen: false
 
-    implicitHeight: 96
+    implicitHeight: 84
     implicitWidth: 180
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus

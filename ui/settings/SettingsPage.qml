@@ -79,6 +79,7 @@ FocusScope {
             // The sections.
             ColumnLayout {
                 objectName: "settingsMenu"
+                Layout.fillWidth: false
                 Layout.preferredWidth: 220
                 Layout.alignment: Qt.AlignTop
                 spacing: 2

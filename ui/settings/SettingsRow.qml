@@ -25,7 +25,7 @@ GridLayout {
         Text {
             Layout.fillWidth: true
             text: root.label
-            font: Theme.labelFont
+            font: Theme.bodyFont
             color: Theme.text
             wrapMode: Text.Wrap
         }

@@ -1,0 +1,95 @@
+// The palette's search, the reminder scan and the settings' comparisons over
+// a large document. The palette searches on every keystroke and the scan
+// runs after every change to the items or subscriptions, so both must stay
+// well inside one 16 ms frame.
+
+#include "clock.h"
+#include "large_document.h"
+#include "reminders.h"
+#include "search_palette.h"
+#include "settings_rules.h"
+#include "translator.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <benchmark/benchmark.h>
+
+using namespace lonta;
+
+namespace {
+
+const bench::LargeDocumentShape kShape;
+
+const VaultDocument& largeDocument()
+{
+    static const VaultDocument document = bench::makeLargeDocument(kShape);
+    return document;
+}
+
+void BM_PaletteEmptyQuery(benchmark::State& state)
+{
+    ScopedLanguage language(QStringLiteral("en"));
+    const VaultDocument& doc = largeDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(searchPalette(doc, QString()));
+}
+BENCHMARK(BM_PaletteEmptyQuery)->Unit(benchmark::kMicrosecond);
+
+// Nothing matches: every item and subscription is folded and searched.
+void BM_PaletteQueryMatchingNothing(benchmark::State& state)
+{
+    ScopedLanguage language(QStringLiteral("en"));
+    const VaultDocument& doc = largeDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(searchPalette(doc, QStringLiteral("zqxjv")));
+}
+BENCHMARK(BM_PaletteQueryMatchingNothing)->Unit(benchmark::kMillisecond);
+
+void BM_ReminderScan(benchmark::State& state)
+{
+    ScopedLanguage language(QStringLiteral("en"));
+    ScopedClock clock(QDateTime(kShape.today, QTime(12, 0)));
+    const VaultDocument& doc = largeDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reminderScan(doc));
+}
+BENCHMARK(BM_ReminderScan)->Unit(benchmark::kMillisecond);
+
+// A scan whose reminders were all shown already, with a full list of keys.
+void BM_ReminderScanAllRecorded(benchmark::State& state)
+{
+    ScopedLanguage language(QStringLiteral("en"));
+    ScopedClock clock(QDateTime(kShape.today, QTime(12, 0)));
+    VaultDocument doc = largeDocument();
+    QStringList keys;
+    for (const Reminder& r : reminderScan(doc))
+        keys.append(r.key);
+    doc = recordNotified(keys)(doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reminderScan(doc));
+}
+BENCHMARK(BM_ReminderScanAllRecorded)->Unit(benchmark::kMillisecond);
+
+void BM_SettingsFooterAndLists(benchmark::State& state)
+{
+    const VaultDocument& doc = largeDocument();
+    SettingsWorkingCopy copy = workingCopyOf(doc);
+    copy.settings.theme = QStringLiteral("dark");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hasUnsavedChanges(copy, doc));
+        benchmark::DoNotOptimize(rateRows(copy, doc));
+        benchmark::DoNotOptimize(categoryRows(copy, doc));
+    }
+}
+BENCHMARK(BM_SettingsFooterAndLists)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
