@@ -255,10 +255,12 @@ void BM_RollOverDue_1000x400(benchmark::State& state)
     }
 }
 
+// Its lanes run in threads: the CPU column counts them all.
 BENCHMARK(BM_DeriveDecrypt)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2.0);
 BENCHMARK(BM_UnlockAnswerDecode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
