@@ -85,8 +85,12 @@ VaultDocument makeLargeDocument(const LargeDocumentShape& shape)
             if (pick(5) == 0)
                 item.totp = QStringLiteral("JBSWY3DPEHPK3PXP");
             item.passwordUpdatedAt = stamp(created.addDays(pick(600)));
-            for (int h = pick(4); h > 0; --h)
-                item.passwordHistory.append({QStringLiteral("old-%1-%2").arg(i).arg(h), stamp(created), {}});
+            for (int h = pick(4); h > 0; --h) {
+                PasswordHistoryEntry entry;
+                entry.password = QStringLiteral("old-%1-%2").arg(i).arg(h);
+                entry.date = stamp(created);
+                item.passwordHistory.append(entry);
+            }
             loginIds.append(item.id);
         } else if (type == QLatin1String("card")) {
             item.cardholder = QStringLiteral("AYŞE YILMAZ");
@@ -150,6 +154,44 @@ VaultDocument makeLargeDocument(const LargeDocumentShape& shape)
     }
 
     return defaultDocument().withFolders(folders).withItems(items).withSubscriptions(subscriptions);
+}
+
+QList<Subscription> makeOverdueSubscriptions(int count, int cycles, QDate today)
+{
+    QList<Subscription> subscriptions;
+    subscriptions.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Subscription sub;
+        sub.id = QStringLiteral("sub-%1").arg(i);
+        sub.name = QStringLiteral("Service %1").arg(i);
+        sub.price = 9.99 + i % 7;
+        sub.currency = i % 3 == 0 ? QStringLiteral("USD") : QStringLiteral("TRY");
+        sub.status = i % 10 == 0 ? QStringLiteral("trial") : QStringLiteral("active");
+        QDate next;
+        switch (i % 4) {
+        case 0:
+            sub.cycle = QStringLiteral("custom");
+            sub.cycleDays = 1;
+            next = today.addDays(-cycles);
+            break;
+        case 1:
+            sub.cycle = QStringLiteral("weekly");
+            next = today.addDays(-7 * cycles);
+            break;
+        case 2:
+            sub.cycle = QStringLiteral("monthly");
+            next = today.addMonths(-cycles);
+            break;
+        default:
+            sub.cycle = QStringLiteral("quarterly");
+            next = today.addMonths(-3 * cycles);
+            break;
+        }
+        sub.startDate = day(next);
+        sub.nextBillingDate = day(next);
+        subscriptions.append(sub);
+    }
+    return subscriptions;
 }
 
 } // namespace lonta::bench

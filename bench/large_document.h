@@ -24,4 +24,9 @@ struct LargeDocumentShape {
 
 VaultDocument makeLargeDocument(const LargeDocumentShape& shape = {});
 
+// `count` live subscriptions, each `cycles` cycles overdue on `today`, on
+// daily, weekly, monthly and quarterly schedules in turn: a vault left closed
+// for years, as the rollover meets it.
+QList<Subscription> makeOverdueSubscriptions(int count, int cycles, QDate today);
+
 } // namespace lonta::bench

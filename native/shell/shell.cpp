@@ -7,6 +7,7 @@
 #include "native_bridge.h"
 #include "network_policy.h"
 #include "quick_file_dialogs.h"
+#include "scene_graph.h"
 #include "single_instance.h"
 #include "system_clipboard.h"
 #include "termination_signals.h"
@@ -104,6 +105,7 @@ int Shell::run()
     }
 
     m_networkPolicy = std::make_unique<PolicyNetworkAccessManagerFactory>();
+    applySceneGraphBackend(); // before the first window
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->setNetworkAccessManagerFactory(m_networkPolicy.get());

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "vault_document.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QStringView>
 #include <algorithm>
@@ -200,6 +201,15 @@ std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscr
     const QDate today = Clock::today();
     std::optional<QList<Subscription>> result;
     QString now;
+    // Subscriptions left overdue together fall due on the same days again and
+    // again: each day's text is made once per run and shared by its payments.
+    QHash<qint64, QString> dayTexts;
+    const auto dayText = [&dayTexts](QDate day) {
+        auto found = dayTexts.constFind(day.toJulianDay());
+        if (found == dayTexts.constEnd())
+            found = dayTexts.insert(day.toJulianDay(), dayToString(day));
+        return *found;
+    };
 
     for (qsizetype i = 0; i < subscriptions.size(); ++i) {
         const Subscription& original = subscriptions[i];
@@ -223,7 +233,7 @@ std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscr
         const double amount = std::isfinite(sub.price) ? sub.price : 0.0;
         sub.payments.reserve(sub.payments.size() + chargesDue(cycle, due, today));
         for (int step = 0; step < kScheduleSteps && due.isValid() && due < today; ++step) {
-            sub.payments.append(newPayment(dayToString(due), amount, sub.currency, true));
+            sub.payments.append(newPayment(dayText(due), amount, sub.currency, true));
             due = cycle.advance(due);
         }
         if (due.isValid())

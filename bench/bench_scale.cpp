@@ -1,0 +1,286 @@
+// Every step of unlocking, changing and saving a large vault, at 1,000 and
+// 10,000 items, each beside the key derivation it is measured against (read
+// the figures as ratios within one run; this machine's absolute times drift).
+//
+// Targets: from Enter to the main layout at most 1.2 times derive+decrypt; a
+// change to one item of the 10,000-item document serialised, sealed and
+// written in 60 ms, with under 2 ms on the GUI thread (the store's update and
+// a list model's diff); the rollover of 1,000 subscriptions each 400 cycles
+// overdue under 50 ms.
+
+#include "clock.h"
+#include "large_document.h"
+#include "list_model.h"
+#include "native_bridge.h"
+#include "schedule.h"
+#include "vault/crypto.h"
+#include "vault/vault_file.h"
+#include "vault/vault_keyring.h"
+#include "vault_document.h"
+#include "vault_store.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <map>
+#include <random>
+
+using namespace lonta;
+
+namespace {
+
+constexpr std::string_view kPassword = "correct horse battery staple";
+
+// One document, its text and its sealed file per size, made once.
+struct Fixture {
+    VaultDocument document;
+    QByteArray text;
+    vault::VaultFile file;
+};
+
+vault::VaultKeyring& defaultKeyring()
+{
+    static vault::VaultKeyring keyring = vault::new_keyring(kPassword).value();
+    return keyring;
+}
+
+const Fixture& fixture(int items)
+{
+    static std::map<int, Fixture> made;
+    auto found = made.find(items);
+    if (found == made.end()) {
+        Fixture f;
+        f.document = bench::makeLargeDocument({.items = items, .subscriptions = items / 10});
+        f.text = f.document.toJson();
+        f.file = vault::seal_document(defaultKeyring(), std::string_view(f.text.constData(), f.text.size()))
+                     .value();
+        found = made.emplace(items, std::move(f)).first;
+    }
+    return found->second;
+}
+
+void describe(benchmark::State& state, const Fixture& f)
+{
+    state.counters["documentMB"] = double(f.text.size()) / 1e6;
+}
+
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+        : m_path(std::filesystem::temp_directory_path()
+            / ("lonta-bench-scale-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(m_path); }
+    std::filesystem::path vault() const { return m_path / "vault.lonta"; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The reference: the key derivation with the default parameters and the
+// decryption, what no unlock can avoid.
+void BM_DeriveDecrypt(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        auto opened = vault::open_vault_file(f.file, kPassword);
+        if (!opened)
+            state.SkipWithError(opened.error().c_str());
+        benchmark::DoNotOptimize(opened);
+    }
+    describe(state, f);
+}
+
+// The decrypted text as the unlock answer carries it today: quoted as a JSON
+// string by the vault command, parsed back to text by the bridge.
+std::string quoted(const QByteArray& text)
+{
+    std::string out = "[\"";
+    out.reserve(std::size_t(text.size()) + std::size_t(text.size()) / 8 + 4);
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    out += "\"]";
+    return out;
+}
+
+void BM_UnlockAnswerDecode(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const std::string answer = quoted(f.text);
+    for (auto _ : state) {
+        const QJsonDocument parsed
+            = QJsonDocument::fromJson(QByteArray::fromRawData(answer.data(), qsizetype(answer.size())));
+        QString text = parsed.array().at(0).toString();
+        benchmark::DoNotOptimize(text);
+    }
+    describe(state, f);
+}
+
+// Text to records, from the bytes the decryption gives.
+void BM_OpenDocumentText(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        auto document = openDocumentText(f.text);
+        if (!document)
+            state.SkipWithError("the document did not open");
+        benchmark::DoNotOptimize(document);
+    }
+    describe(state, f);
+}
+
+// The same from the text as the unlock answer hands it to Vault.open.
+void BM_OpenDocumentTextFromString(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const QString text = QString::fromUtf8(f.text);
+    for (auto _ : state) {
+        auto document = openDocumentText(text);
+        benchmark::DoNotOptimize(document);
+    }
+    describe(state, f);
+}
+
+// One item renamed, as an editor's save does it.
+VaultDocument renamed(const VaultDocument& document, int serial)
+{
+    QList<VaultItem> items = document.items();
+    VaultItem& item = items[items.size() / 2];
+    item.name = QStringLiteral("Renamed %1").arg(serial);
+    item.updatedAt = nowTimestamp();
+    return document.withItems(std::move(items));
+}
+
+void BM_ToJson(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const VaultDocument changed = renamed(f.document, 1);
+    for (auto _ : state) {
+        QByteArray text = changed.toJson();
+        benchmark::DoNotOptimize(text);
+    }
+    describe(state, f);
+}
+
+void BM_SealAndWrite(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const TemporaryFolder folder;
+    for (auto _ : state) {
+        auto sealed
+            = vault::seal_document(defaultKeyring(), std::string_view(f.text.constData(), f.text.size()));
+        const vault::Status written = vault::write_vault_file(folder.vault(), sealed.value());
+        if (!written)
+            state.SkipWithError(written.error().c_str());
+    }
+    describe(state, f);
+}
+
+// What the worker does for one change: one serialisation, sealing, writing.
+void BM_SaveOneChange(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const TemporaryFolder folder;
+    const VaultDocument changed = renamed(f.document, 1);
+    for (auto _ : state) {
+        const QByteArray text = changed.toJson();
+        auto sealed = vault::seal_document(defaultKeyring(), std::string_view(text.constData(), text.size()));
+        const vault::Status written = vault::write_vault_file(folder.vault(), sealed.value());
+        if (!written)
+            state.SkipWithError(written.error().c_str());
+    }
+    describe(state, f);
+}
+
+// A list of every item, brought up to date the way every page's models are.
+class ItemRows : public ListModelBase {
+public:
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+    void sync(QList<VaultItem> next)
+    {
+        syncRows(m_rows, std::move(next), [](const VaultItem& item) -> const QString& { return item.id; });
+    }
+
+private:
+    QList<VaultItem> m_rows;
+};
+
+// The GUI thread's part of one change: the store's update (the change itself
+// included) and a model's diff over every item. The save it schedules is the
+// worker's and is not run here.
+void BM_UpdateAndDiff(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    NativeBridge bridge(PlatformServices{},
+        [](std::string_view, const vault::CommandArgs&) { return vault::CommandResult::success("null"); });
+    VaultStore store(bridge, f.document);
+    ItemRows rows;
+    rows.sync(store.data().items());
+    int serial = 0;
+    for (auto _ : state) {
+        ++serial;
+        store.update([serial](const VaultDocument& document) { return renamed(document, serial); });
+        rows.sync(store.data().items());
+    }
+    describe(state, f);
+}
+
+void BM_RollOverDue_1000x400(benchmark::State& state)
+{
+    const QDate today(2026, 5, 14);
+    ScopedClock clock(QDateTime(today, QTime(9, 0)));
+    const QList<Subscription> subscriptions = bench::makeOverdueSubscriptions(1000, 400, today);
+    for (auto _ : state) {
+        auto rolled = rollOverDue(subscriptions);
+        benchmark::DoNotOptimize(rolled);
+        state.PauseTiming();
+        rolled.reset(); // the app keeps them in the document
+        state.ResumeTiming();
+    }
+}
+
+// Its lanes run in threads: the CPU column counts them all.
+BENCHMARK(BM_DeriveDecrypt)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_UnlockAnswerDecode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentTextFromString)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToJson)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SealAndWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveOneChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdateAndDiff)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollOverDue_1000x400)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv); // the store's timers and the bridge's worker
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
