@@ -49,7 +49,8 @@ std::optional<QString> SystemClipboard::writeText(const QString& text)
         return QStringLiteral("The clipboard is not available");
     clipboard->setMimeData(sensitiveMimeData(text), QClipboard::Clipboard);
     if (clipboard->text(QClipboard::Clipboard) != text) {
-        m_written.clear();
+        // What is there is what was there: an earlier secret of ours still
+        // has to go when its clear falls due.
         return QStringLiteral("The clipboard did not take the text");
     }
     m_written = fingerprint(text);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
+#include <utility>
 
 using lonta::shell::SystemClipboard;
 
@@ -68,6 +69,27 @@ TEST_F(SystemClipboardTest, ALaterWriteIsTheOneThatCounts)
     SystemClipboard clipboard;
     ASSERT_EQ(clipboard.writeText(QStringLiteral("first")), std::nullopt);
     ASSERT_EQ(clipboard.writeText(QStringLiteral("second")), std::nullopt);
+    clipboard.clear();
+    EXPECT_TRUE(clipboardText().isEmpty());
+}
+
+// A write that the clipboard does not take (another program holds it)
+// leaves the earlier secret there, and the clear already due for that one
+// still removes it.
+TEST_F(SystemClipboardTest, AFailedWriteKeepsTheEarlierTextsClear)
+{
+    SystemClipboard clipboard;
+    ASSERT_EQ(clipboard.writeText(QStringLiteral("first secret")), std::nullopt);
+    QClipboard* system = QGuiApplication::clipboard();
+    bool refusing = true;
+    const QMetaObject::Connection refuse = QObject::connect(system, &QClipboard::dataChanged, [&] {
+        if (!std::exchange(refusing, false))
+            return;
+        system->setMimeData(SystemClipboard::sensitiveMimeData(QStringLiteral("first secret")));
+    });
+    EXPECT_TRUE(clipboard.writeText(QStringLiteral("second")).has_value());
+    QObject::disconnect(refuse);
+    ASSERT_EQ(clipboardText(), QStringLiteral("first secret"));
     clipboard.clear();
     EXPECT_TRUE(clipboardText().isEmpty());
 }
