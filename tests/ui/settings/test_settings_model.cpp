@@ -128,7 +128,7 @@ TEST_F(SettingsFixture, FoldingTheSidebarShowsUnsavedAndSavingKeepsTheFold)
 
 TEST_F(SettingsFixture, RatesFollowTheirRules)
 {
-    EXPECT_EQ(rateCodes(), (QStringList{"EUR", "GBP", "USD"}));
+    EXPECT_EQ(rateCodes(), (QStringList{"USD", "EUR", "GBP"})); // as stored
     EXPECT_FALSE(removable("GBP")) << "a subscription pays in it";
     EXPECT_FALSE(removable("USD"));
 
@@ -166,7 +166,7 @@ TEST_F(SettingsFixture, EditingOneRateChangesOneRow)
     QSignalSpy reset(model.rates(), &QAbstractItemModel::modelReset);
     model.setRate(QStringLiteral("EUR"), QStringLiteral("50.5"));
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
     EXPECT_EQ(reset.count(), 0);
     EXPECT_DOUBLE_EQ(model.workingCopy().settings.rates.value("EUR"), 50.5);
     model.setRate(QStringLiteral("EUR"), QString());

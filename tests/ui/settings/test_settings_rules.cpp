@@ -48,15 +48,15 @@ TEST(SettingsRules, WhichRatesCanBeRemoved)
     copy.settings.baseCurrency = QStringLiteral("CHF");
     EXPECT_FALSE(rateRemovable(QStringLiteral("CHF"), copy, doc));
 
-    // TRY is no row; the rest in code order with their rule.
+    // TRY is no row; the rest in their stored order with their rule.
     const QList<RateRow> rows = rateRows(copy, doc);
     QStringList codes;
     for (const RateRow& row : rows)
         codes.append(row.code);
-    EXPECT_EQ(codes, (QStringList{"CHF", "EUR", "GBP", "JPY", "USD"}));
+    EXPECT_EQ(codes, (QStringList{"USD", "EUR", "GBP", "CHF", "JPY"}));
     EXPECT_FALSE(rows[0].removable);
-    EXPECT_TRUE(rows[3].removable);
-    EXPECT_DOUBLE_EQ(rows[3].rate, 0.3);
+    EXPECT_TRUE(rows[4].removable);
+    EXPECT_DOUBLE_EQ(rows[4].rate, 0.3);
 }
 
 TEST(SettingsRules, TheCurrencyInput)
