@@ -46,6 +46,18 @@ void shootVaultViews(Shooter& shooter, AppHarness& app, const QString& suffix)
         }
         browser->select(id);
         shooter.shoot(app, "vault-" + type + suffix);
+        // The lower sections of a card: its details and its subscriptions.
+        if (type == QLatin1String("card")) {
+            QObject* detail = app.find(QStringLiteral("itemDetail"));
+            QObject* flick = detail ? detail->property("flickable").value<QObject*>() : nullptr;
+            if (flick) {
+                const qreal end
+                    = flick->property("contentHeight").toReal() - flick->property("height").toReal();
+                flick->setProperty("contentY", std::max<qreal>(0, end));
+                shooter.shoot(app, "vault-card-end" + suffix);
+                flick->setProperty("contentY", 0);
+            }
+        }
         browser->editSelected();
         shooter.shoot(app, "vault-" + type + "-editor" + suffix);
         browser->closeEditor();

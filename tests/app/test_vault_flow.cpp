@@ -297,6 +297,26 @@ TEST_F(DemoVaultFlowTest, RowsAndSecretsSpeakToAssistiveTechnology)
     EXPECT_FALSE(accessibleName(values.last()).contains(itemNamed("Netflix")->password));
 }
 
+TEST_F(DemoVaultFlowTest, TheListTakesTheKeyboard)
+{
+    QQuickItem* list = inPage("vaultList");
+    QQuickItem* focused = app.window()->activeFocusItem();
+    ASSERT_TRUE(list && list->hasActiveFocus())
+        << "the page opens with the keyboard in the list, not in "
+        << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString()
+                    : std::string("nothing"));
+    const QString first = browser()->items()->idAt(0);
+    const QString second = browser()->items()->idAt(1);
+    app.key(Qt::Key_Return);
+    EXPECT_EQ(browser()->selectedId(), first);
+    app.key(Qt::Key_Down);
+    app.key(Qt::Key_Return);
+    EXPECT_EQ(browser()->selectedId(), second);
+    app.key(Qt::Key_Up);
+    app.key(Qt::Key_Return);
+    EXPECT_EQ(browser()->selectedId(), first);
+}
+
 TEST_F(DemoVaultFlowTest, ADeepLinkShowsTheItemWhateverTheFilter)
 {
     app.click(inPage("filterType-card"));

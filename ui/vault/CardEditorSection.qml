@@ -76,10 +76,20 @@ ColumnLayout {
                         }
 
                         CardSurface {
+                            id: swatchFace
                             anchors.fill: parent
                             anchors.margins: 4
                             radius: width / 2
                             colorName: swatch.modelData
+                        }
+
+                        // Keeps the dark colours apart from a dark page.
+                        Rectangle {
+                            anchors.fill: swatchFace
+                            radius: width / 2
+                            color: Theme.transparent
+                            border.width: Theme.borderWidth
+                            border.color: Theme.border
                         }
 
                         FocusRing {
@@ -99,7 +109,7 @@ ColumnLayout {
 
     GridLayout {
         Layout.fillWidth: true
-        columns: root.width >= 480 ? 2 : 1
+        columns: root.width >= 400 ? 2 : 1
         columnSpacing: Theme.spacingL
         rowSpacing: Theme.spacingL
 

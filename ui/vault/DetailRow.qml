@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Lonta.Core
 import Lonta.Controls
 import Lonta.Vault
@@ -40,69 +39,14 @@ Item {
         totp: root.isTotp ? root.totpKey : ""
     }
 
-    RowLayout {
-        id: content
-        anchors.left: parent.left
+    // Anchors and positioners rather than layouts: the value wraps to the
+    // width it is given, and its height follows at once.
+    Row {
+        id: buttons
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         visible: !root.isTotp
-        spacing: Theme.spacingS
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-
-            Text {
-                Layout.fillWidth: true
-                text: root.label
-                textFormat: Text.PlainText
-                font: Theme.captionFont
-                color: Theme.mutedText
-                elide: Text.ElideRight
-            }
-
-            RowLayout {
-                id: valueLine
-                Layout.fillWidth: true
-                spacing: Theme.spacingS
-
-                Text {
-                    objectName: "detailValue"
-                    Layout.maximumWidth: valueLine.width - (badge.visible ? badge.width + valueLine.spacing : 0)
-                    text: root.shownValue
-                    textFormat: Text.PlainText
-                    font: root.mono ? Theme.monoFont : Theme.bodyFont
-                    color: Theme.text
-                    wrapMode: root.secret && !root.revealed ? Text.NoWrap : Text.WrapAnywhere
-                    elide: Text.ElideRight
-                    Accessible.role: Accessible.StaticText
-                    // Masked rows read out their bullets, never the secret.
-                    Accessible.name: root.label + ": " + root.shownValue
-                }
-
-                Rectangle {
-                    id: badge
-                    objectName: "strengthBadge"
-                    visible: root.kind === DetailRowModel.Password
-                    implicitWidth: badgeText.implicitWidth + 2 * Theme.spacingS
-                    implicitHeight: badgeText.implicitHeight + 4
-                    radius: height / 2
-                    color: Theme.strengthColors[Math.max(0, Math.min(4, root.score))]
-
-                    Text {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: Tr.t("strength." + root.score)
-                        font: Theme.captionFont
-                        color: Theme.accentText
-                    }
-                }
-
-                Item {
-                    Layout.fillWidth: true
-                }
-            }
-        }
+        spacing: 0
 
         IconButton {
             objectName: "revealButton"
@@ -128,6 +72,76 @@ Item {
             iconName: "copy"
             label: Tr.t("common.copy")
             onClicked: root.rows.copy(root.index)
+        }
+    }
+
+    Column {
+        id: content
+        anchors.left: parent.left
+        anchors.right: buttons.left
+        anchors.rightMargin: Theme.spacingS
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !root.isTotp
+        spacing: 2
+
+        Text {
+            width: parent.width
+            text: root.label
+            textFormat: Text.PlainText
+            font: Theme.captionFont
+            color: Theme.mutedText
+            elide: Text.ElideRight
+        }
+
+        // The value wraps at the row's end; a password's strength badge sits
+        // right after it.
+        Item {
+            width: parent.width
+            height: Math.max(valueText.height, badge.visible ? badge.height : 0)
+
+            // The password's width on one line, for the badge after it (a
+            // wrapping Text's own implicit width follows its width).
+            TextMetrics {
+                id: valueMetrics
+                font: valueText.font
+                text: root.shownValue
+            }
+
+            Text {
+                id: valueText
+                objectName: "detailValue"
+                width: badge.visible ? Math.min(Math.ceil(valueMetrics.advanceWidth) + 2,
+                                                parent.width - badge.width - Theme.spacingS)
+                                     : parent.width
+                text: root.shownValue
+                textFormat: Text.PlainText
+                font: root.mono ? Theme.monoFont : Theme.bodyFont
+                color: Theme.text
+                wrapMode: root.secret && !root.revealed ? Text.NoWrap : Text.WrapAnywhere
+                Accessible.role: Accessible.StaticText
+                // Masked rows read out their bullets, never the secret.
+                Accessible.name: root.label + ": " + root.shownValue
+            }
+
+            Rectangle {
+                id: badge
+                objectName: "strengthBadge"
+                x: valueText.width + Theme.spacingS
+                anchors.verticalCenter: valueText.verticalCenter
+                visible: root.kind === DetailRowModel.Password
+                implicitWidth: badgeText.implicitWidth + 2 * Theme.spacingS
+                implicitHeight: badgeText.implicitHeight + 4
+                radius: height / 2
+                color: Theme.strengthColors[Math.max(0, Math.min(4, root.score))]
+
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: Tr.t("strength." + root.score)
+                    font: Theme.captionFont
+                    color: Theme.accentText
+                }
+            }
         }
     }
 

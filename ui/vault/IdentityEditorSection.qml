@@ -34,7 +34,7 @@ GridLayout {
         }
     }
 
-    columns: width >= 480 ? 2 : 1
+    columns: width >= 400 ? 2 : 1
     columnSpacing: Theme.spacingL
     rowSpacing: Theme.spacingL
 

@@ -20,6 +20,7 @@ FocusScope {
     property string itemId
     property var formatMoney: null
     readonly property alias detailModel: detail
+    readonly property alias flickable: flick
 
     signal editRequested()
     signal deleteRequested()

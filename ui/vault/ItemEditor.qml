@@ -127,7 +127,7 @@ FocusScope {
 
                 GridLayout {
                     Layout.fillWidth: true
-                    columns: width >= 480 ? 2 : 1
+                    columns: width >= 400 ? 2 : 1
                     columnSpacing: Theme.spacingL
                     rowSpacing: Theme.spacingL
 

@@ -96,6 +96,7 @@ Rectangle {
             ListView {
                 id: listView
                 objectName: "vaultList"
+                focus: true
                 anchors.fill: parent
                 anchors.margins: Theme.spacingS
                 clip: true
@@ -110,9 +111,23 @@ Rectangle {
                 Accessible.name: Tr.t("vault.title")
                 ScrollBar.vertical: ThemedScrollBar {}
 
+                // The keyboard's place shows once the keyboard is used here:
+                // not on the focus the page gives the list as it opens, nor
+                // after a click.
+                property bool showKeyboardPlace: false
+                property bool focusedBefore: false
+
                 onActiveFocusChanged: {
                     if (activeFocus && currentIndex < 0 && count > 0)
                         currentIndex = Math.max(0, root.browser.items.rowOf(root.browser.selectedId));
+                    if (activeFocus && focusedBefore)
+                        showKeyboardPlace = true;
+                    if (activeFocus)
+                        focusedBefore = true;
+                }
+                Keys.onPressed: event => {
+                    showKeyboardPlace = true;
+                    event.accepted = false;
                 }
                 // A new list keeps the keyboard on the selected row.
                 onCountChanged: root.followSelection()
@@ -124,7 +139,9 @@ Rectangle {
                     width: ListView.view.width
                     selected: itemId === root.browser.selectedId
                     keyboardCurrent: ListView.isCurrentItem && ListView.view.activeFocus
+                                     && ListView.view.showKeyboardPlace
                     onClicked: {
+                        ListView.view.showKeyboardPlace = false;
                         ListView.view.currentIndex = index;
                         root.browser.select(itemId);
                     }

@@ -52,14 +52,14 @@ AbstractButton {
             Layout.alignment: Qt.AlignVCenter
             spacing: 1
 
-            RowLayout {
-                id: titleRow
+            // The star sits right after the name, which gives way to it.
+            Item {
                 Layout.fillWidth: true
-                spacing: Theme.spacingXs + 2
+                implicitHeight: titleText.implicitHeight
 
-                // As wide as the name needs, so the star sits right after it.
                 Text {
-                    Layout.maximumWidth: titleRow.width - (star.visible ? star.width + titleRow.spacing : 0)
+                    id: titleText
+                    width: Math.min(implicitWidth, parent.width - (star.visible ? star.width + Theme.spacingXs + 2 : 0))
                     text: root.title
                     textFormat: Text.PlainText
                     font: Theme.labelFont
@@ -70,12 +70,10 @@ AbstractButton {
 
                 FavoriteStar {
                     id: star
+                    x: titleText.width + Theme.spacingXs + 2
+                    anchors.verticalCenter: titleText.verticalCenter
                     visible: root.favorite
                     size: 12
-                }
-
-                Item {
-                    Layout.fillWidth: true
                 }
             }
 

@@ -23,6 +23,9 @@ FocusScope {
     implicitHeight: 720
     objectName: "vaultPage"
 
+    // The page opens with the keyboard in the list.
+    Component.onCompleted: itemList.listView.forceActiveFocus()
+
     VaultBrowserModel {
         id: browserModel
         store: page.store
@@ -59,7 +62,6 @@ FocusScope {
             Layout.preferredWidth: page.width >= 1100 ? 340 : 300
             Layout.fillHeight: true
             browser: browserModel
-            focus: true
         }
 
         Rectangle {
@@ -87,9 +89,12 @@ FocusScope {
                     itemId: browserModel.editorNew ? "" : browserModel.editorItemId
                     newType: browserModel.editorType
                     newFolderId: browserModel.editorFolderId
-                    onSaved: id => browserModel.editorSaved(id)
                     // The keyboard goes back to the list first: closing the
                     // editor destroys this delegate.
+                    onSaved: id => {
+                        itemList.listView.forceActiveFocus();
+                        browserModel.editorSaved(id);
+                    }
                     onCancelled: {
                         itemList.listView.forceActiveFocus();
                         browserModel.closeEditor();

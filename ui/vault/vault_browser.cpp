@@ -4,6 +4,7 @@
 #include "translator.h"
 #include "vault_items.h"
 
+#include <QHash>
 #include <algorithm>
 #include <unicode/coll.h>
 
@@ -156,6 +157,7 @@ VaultSearchIndex::~VaultSearchIndex() = default;
 
 void VaultSearchIndex::clear()
 {
+    m_items.clear();
     m_entries.clear();
     m_ordered.clear();
     m_locale.clear();
@@ -178,9 +180,35 @@ QByteArray VaultSearchIndex::sortKeyOf(const QString& name) const
     return key;
 }
 
+VaultSearchIndex::Entry VaultSearchIndex::entryFor(const VaultItem& item, qsizetype position) const
+{
+    Entry entry;
+    entry.item = &item;
+    entry.summary = itemSummary(item);
+    entry.haystack = searchHaystack(item, entry.summary);
+    entry.sortKey = sortKeyOf(item.name);
+    entry.position = position;
+    return entry;
+}
+
+void VaultSearchIndex::sort()
+{
+    m_ordered.clear();
+    m_ordered.reserve(m_entries.size());
+    for (const Entry& entry : std::as_const(m_entries))
+        m_ordered.append(&entry);
+    std::sort(m_ordered.begin(), m_ordered.end(), [](const Entry* a, const Entry* b) {
+        if (a->item->favorite != b->item->favorite)
+            return a->item->favorite;
+        const int order = a->sortKey.compare(b->sortKey);
+        if (order != 0)
+            return order < 0;
+        return a->position < b->position;
+    });
+}
+
 bool VaultSearchIndex::update(const QList<VaultItem>& items, const QString& locale)
 {
-    bool orderChanged = false;
     if (locale != m_locale || !m_collator) {
         clear();
         m_locale = locale;
@@ -188,64 +216,60 @@ bool VaultSearchIndex::update(const QList<VaultItem>& items, const QString& loca
         m_collator.reset(icu::Collator::createInstance(icu_text::locale(locale), status));
         if (U_FAILURE(status))
             m_collator.reset();
-        orderChanged = true;
-    }
-
-    const quint64 generation = ++m_generation;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const VaultItem& item = items.at(i);
-        // A document with a repeated id still lists every item.
-        QString key = item.id;
-        auto it = m_entries.find(key);
-        if (it != m_entries.end() && it->second.generation == generation) {
-            key = item.id + QLatin1Char('#') + QString::number(i);
-            it = m_entries.find(key);
-        }
-        if (it == m_entries.end()) {
-            const QString summary = itemSummary(item);
-            Entry entry{item, summary, searchHaystack(item, summary), sortKeyOf(item.name), i, generation};
-            m_entries.emplace(std::move(key), std::move(entry));
-            orderChanged = true;
-            continue;
-        }
-        Entry& entry = it->second;
-        entry.generation = generation;
-        if (entry.position != i) {
-            entry.position = i;
-            orderChanged = true;
-        }
-        if (entry.item == item)
-            continue;
-        if (entry.item.name != item.name) {
-            entry.sortKey = sortKeyOf(item.name);
-            orderChanged = true;
-        }
-        if (entry.item.favorite != item.favorite)
-            orderChanged = true;
-        entry.summary = itemSummary(item);
-        entry.haystack = searchHaystack(item, entry.summary);
-        entry.item = item;
-    }
-    if (static_cast<qsizetype>(m_entries.size()) != items.size()) {
-        std::erase_if(
-            m_entries, [generation](const auto& pair) { return pair.second.generation != generation; });
-        orderChanged = true;
-    }
-
-    if (!orderChanged)
+    } else if (items.isSharedWith(m_items)) {
         return false;
-    m_ordered.clear();
-    m_ordered.reserve(static_cast<qsizetype>(m_entries.size()));
-    for (const auto& pair : m_entries)
-        m_ordered.append(&pair.second);
-    std::sort(m_ordered.begin(), m_ordered.end(), [](const Entry* a, const Entry* b) {
-        if (a->item.favorite != b->item.favorite)
-            return a->item.favorite;
-        const int order = a->sortKey.compare(b->sortKey);
-        if (order != 0)
-            return order < 0;
-        return a->position < b->position;
-    });
+    }
+
+    const QList<VaultItem> previous = m_items;
+    m_items = items;
+    const qsizetype count = m_items.size();
+
+    // The usual change edits items in place: the same ids at the same
+    // places. Only the changed entries are prepared again.
+    bool sameIds = previous.size() == count && !m_entries.isEmpty();
+    for (qsizetype i = 0; sameIds && i < count; ++i)
+        sameIds = previous.at(i).id == m_items.at(i).id;
+    if (sameIds) {
+        bool orderChanged = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            const VaultItem& item = m_items.at(i);
+            Entry& entry = m_entries[i];
+            const VaultItem& before = *entry.item;
+            if (!(before == item)) {
+                orderChanged = orderChanged || before.name != item.name || before.favorite != item.favorite;
+                entry = entryFor(item, i);
+            } else {
+                entry.item = &item;
+            }
+        }
+        if (orderChanged)
+            sort();
+        return orderChanged;
+    }
+
+    // Items added, removed or moved: keep the entries of the items that are
+    // still the same, wherever they went.
+    QHash<QString, qsizetype> previousAt;
+    previousAt.reserve(previous.size());
+    for (qsizetype i = 0; i < previous.size() && i < m_entries.size(); ++i)
+        previousAt.insert(previous.at(i).id, i);
+    QList<Entry> entries;
+    entries.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const VaultItem& item = m_items.at(i);
+        const qsizetype at = previousAt.value(item.id, -1);
+        if (at >= 0 && *m_entries.at(at).item == item) {
+            Entry entry = std::move(m_entries[at]);
+            entry.item = &item;
+            entry.position = i;
+            entries.append(std::move(entry));
+            previousAt.remove(item.id); // a repeated id is prepared anew
+        } else {
+            entries.append(entryFor(item, i));
+        }
+    }
+    m_entries = std::move(entries);
+    sort();
     return true;
 }
 
@@ -268,8 +292,8 @@ QStringList visibleItems(
     const QStringList terms = searchTerms(query);
     QStringList ids;
     for (const auto* entry : index.ordered()) {
-        if (filter.passes(entry->item) && haystackMatches(entry->haystack, terms))
-            ids.append(entry->item.id);
+        if (filter.passes(*entry->item) && haystackMatches(entry->haystack, terms))
+            ids.append(entry->item->id);
     }
     return ids;
 }
@@ -323,21 +347,20 @@ VaultDocument deleteFolder(const VaultDocument& document, const QString& folderI
     QList<Folder> folders = document.folders();
     const bool removed = folders.removeIf([&](const Folder& folder) { return folder.id == folderId; }) > 0;
 
-    QList<VaultItem> items = document.items();
-    bool moved = false;
-    for (VaultItem& item : items) {
-        if (item.folderId == folderId) {
-            item.folderId.clear();
-            moved = true;
-        }
-    }
-
     VaultDocument next = document;
     if (removed)
         next = next.withFolders(std::move(folders));
-    if (moved)
-        next = next.withItems(std::move(items));
-    return next;
+
+    const QList<VaultItem>& filed = document.items();
+    if (std::none_of(
+            filed.begin(), filed.end(), [&](const VaultItem& item) { return item.folderId == folderId; }))
+        return next;
+    QList<VaultItem> items = filed;
+    for (VaultItem& item : items) {
+        if (item.folderId == folderId)
+            item.folderId.clear();
+    }
+    return next.withItems(std::move(items));
 }
 
 DocumentChange deleteFolder(const QString& folderId)

@@ -70,12 +70,11 @@ QList<qsizetype> listOrder(const QList<VaultItem>& items, const QString& locale)
 class VaultSearchIndex {
 public:
     struct Entry {
-        VaultItem item;
+        const VaultItem* item = nullptr; // in the items the index was last given
         QString summary; // itemSummary
         QString haystack;
         QByteArray sortKey;
         qsizetype position = 0; // in the document, for equal names
-        quint64 generation = 0;
     };
 
     VaultSearchIndex();
@@ -83,8 +82,9 @@ public:
     VaultSearchIndex(const VaultSearchIndex&) = delete;
     VaultSearchIndex& operator=(const VaultSearchIndex&) = delete;
 
-    // Brings the index to these items; entries of unchanged items are
-    // reused. Returns whether the list order may have changed.
+    // Brings the index to these items (it keeps a shared copy of the list);
+    // entries of unchanged items are reused. Returns whether the list order
+    // may have changed.
     bool update(const QList<VaultItem>& items, const QString& locale);
     // Forgets everything (a change of language changes the collation).
     void clear();
@@ -95,13 +95,16 @@ public:
 
 private:
     QByteArray sortKeyOf(const QString& name) const;
+    Entry entryFor(const VaultItem& item, qsizetype position) const;
+    void sort();
 
-    // Node based, so the pointers in m_ordered survive inserts.
-    std::unordered_map<QString, Entry> m_entries;
+    // The entries point into m_items, which is never changed in place, so
+    // the pointers hold until the next update.
+    QList<VaultItem> m_items;
+    QList<Entry> m_entries; // by document position
     QList<const Entry*> m_ordered;
     QString m_locale;
     std::unique_ptr<icu::Collator> m_collator;
-    quint64 m_generation = 0;
 };
 
 // Folder changes.

@@ -247,8 +247,8 @@ void VaultBrowserModel::refreshRows()
     const auto& ordered = m_index.ordered();
     rows.reserve(ordered.size());
     for (const VaultSearchIndex::Entry* entry : ordered) {
-        if (m_filter.passes(entry->item) && haystackMatches(entry->haystack, m_terms))
-            rows.append(VaultListRow::of(entry->item, entry->summary));
+        if (m_filter.passes(*entry->item) && haystackMatches(entry->haystack, m_terms))
+            rows.append(VaultListRow::of(*entry->item, entry->summary));
     }
     m_items->setRows(std::move(rows));
 }

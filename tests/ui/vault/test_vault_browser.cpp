@@ -225,7 +225,7 @@ TEST(SearchIndex, AChangeReindexesOnlyWhatChanged)
     EXPECT_TRUE(index.update(items, "en-US"));
     EXPECT_FALSE(index.update(items, "en-US")) << "nothing changed";
     const VaultSearchIndex::Entry* alpha = index.ordered().first();
-    EXPECT_EQ(alpha->item.name, "alpha");
+    EXPECT_EQ(alpha->item->name, "alpha");
 
     items[0].notes = "new notes"; // not the name: same order
     EXPECT_FALSE(index.update(items, "en-US"));
@@ -234,7 +234,7 @@ TEST(SearchIndex, AChangeReindexesOnlyWhatChanged)
 
     items[1].name = "Zulu";
     EXPECT_TRUE(index.update(items, "en-US"));
-    EXPECT_EQ(index.ordered().last()->item.name, "Zulu");
+    EXPECT_EQ(index.ordered().last()->item->name, "Zulu");
 
     items.removeAt(2);
     EXPECT_TRUE(index.update(items, "en-US"));
