@@ -263,7 +263,7 @@ TEST_F(SubscriptionsFlow, TheTableWorksByKeyboardAndAssistiveTechnology)
     AppHarness::settle();
     QObject* confirm = app.find("deleteSubscriptionDialog");
     ASSERT_TRUE(confirm && confirm->property("opened").toBool());
-    QMetaObject::invokeMethod(confirm, "confirmed");
+    app.click(app.item("confirmDeleteButton"));
     AppHarness::settle();
     EXPECT_FALSE(app.store()->data().findSubscription(id));
     EXPECT_EQ(subscriptions()->selectedId(), "");

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Lonta.Core
 import Lonta.Controls
 import Lonta.Vault

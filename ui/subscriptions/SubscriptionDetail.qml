@@ -576,15 +576,46 @@ Rectangle {
         }
     }
 
-    // 10. Delete, once confirmed.
-    ConfirmDialog {
+    // 10. Delete, once confirmed. The question names the subscription, so
+    // its text is set as plain text here rather than in a generic dialog.
+    ModalDialog {
         id: deleteDialog
         objectName: "deleteSubscriptionDialog"
         title: Tr.t("subs.deleteTitle")
-        message: Tr.t("subs.deleteBody", { name: root.model.name })
+        preferredWidth: 440
+
+        signal confirmed()
+
         onConfirmed: {
             root.model.remove();
             root.closeRequested();
         }
+
+        Text {
+            Layout.fillWidth: true
+            text: Tr.t("subs.deleteBody", { name: root.model.name })
+            textFormat: Text.PlainText
+            font: Theme.bodyFont
+            color: Theme.mutedText
+            wrapMode: Text.Wrap
+            lineHeight: 1.15
+        }
+
+        footerItems: [
+            ActionButton {
+                text: Tr.t("common.cancel")
+                focus: true
+                onClicked: deleteDialog.reject()
+            },
+            ActionButton {
+                objectName: "confirmDeleteButton"
+                kind: "danger"
+                text: Tr.t("common.delete")
+                onClicked: {
+                    deleteDialog.confirmed();
+                    deleteDialog.accept();
+                }
+            }
+        ]
     }
 }
