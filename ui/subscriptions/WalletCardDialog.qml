@@ -47,6 +47,7 @@ ModalDialog {
         Layout.fillWidth: true
         Layout.leftMargin: -Theme.spacingXl
         Layout.rightMargin: -Theme.spacingXl
+        Layout.topMargin: -Theme.spacingL
         Layout.preferredHeight: Math.min(640, (root.parent ? root.parent.height : 800) - 2 * root.windowMargin - 150)
         focus: true
 
