@@ -81,6 +81,10 @@ void shootReportViews(Shooter& shooter, AppHarness& app, const QString& suffix)
         shooter.fail("no spending chart" + suffix);
     }
 
+    // The panels below the chart.
+    reveal(app, QStringLiteral("cardPanel"));
+    shooter.shoot(app, "dashboard-lower" + suffix);
+
     // The report with its first sections open.
     store->navigate(QStringLiteral("security"));
     AppHarness::settle();
@@ -115,6 +119,8 @@ void shootReportViews(Shooter& shooter, AppHarness& app, const QString& suffix)
 
     store->replaceData(demo.withItems({}).withSubscriptions({}));
     store->navigate(QStringLiteral("dashboard"));
+    AppHarness::settle();
+    reveal(app, QStringLiteral("readyPanel"));
     shooter.shoot(app, "dashboard-empty" + suffix);
     store->navigate(QStringLiteral("wallet"));
     shooter.shoot(app, "wallet-empty" + suffix);

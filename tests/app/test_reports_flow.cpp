@@ -259,3 +259,64 @@ TEST_F(ReportsFlowTest, TheChartIsReachedByKeyboard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportsFlowTest, TheCardDialogAddsAndEditsThroughTheItemEditor)
+{
+    app.store()->navigate(QStringLiteral("wallet"));
+    AppHarness::settle();
+    QObject* wallet = page()->property("wallet").value<QObject*>();
+    ASSERT_TRUE(wallet);
+    ASSERT_TRUE(press(app.item(QStringLiteral("addCardButton"))));
+    AppHarness::settle();
+    QObject* dialog = app.find(QStringLiteral("cardDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("title").toString(), translate("wallet.newCard"));
+    QObject* loader = app.find(QStringLiteral("cardEditorLoader"));
+    ASSERT_TRUE(loader);
+    QObject* editor = loader->property("item").value<QObject*>();
+    if (!editor)
+        GTEST_SKIP() << "the item editor is not part of this build";
+
+    // A new card: saved, the dialog closes and the card is selected.
+    QObject* draft = editor->property("draft").value<QObject*>();
+    ASSERT_TRUE(draft);
+    draft->setProperty("name", QStringLiteral("Shopping"));
+    draft->setProperty("number", QStringLiteral("4111111111111111"));
+    ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogSave"))));
+    AppHarness::settle();
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    const VaultItem* added = app.store()->data().findItem(wallet->property("selectedId").toString());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->name, QStringLiteral("Shopping"));
+    EXPECT_TRUE(added->isCard());
+    EXPECT_TRUE(added->folderId.isEmpty());
+    EXPECT_EQ(app.store()->data().items().size(), 5);
+    const QString addedId = added->id;
+
+    // Editing the selected card keeps it selected.
+    ASSERT_TRUE(press(app.item(QStringLiteral("editCardButton"))));
+    AppHarness::settle();
+    EXPECT_EQ(dialog->property("title").toString(), translate("wallet.editCard"));
+    editor = loader->property("item").value<QObject*>();
+    ASSERT_TRUE(editor);
+    draft = editor->property("draft").value<QObject*>();
+    EXPECT_EQ(draft->property("name").toString(), QStringLiteral("Shopping"));
+    draft->setProperty("name", QStringLiteral("Shopping card"));
+    ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogSave"))));
+    AppHarness::settle();
+    EXPECT_EQ(wallet->property("selectedId").toString(), addedId);
+    EXPECT_EQ(wallet->property("name").toString(), QStringLiteral("Shopping card"));
+
+    // Cancelling changes nothing.
+    ASSERT_TRUE(press(app.item(QStringLiteral("editCardButton"))));
+    AppHarness::settle();
+    ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogCancel"))));
+    AppHarness::settle();
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_EQ(app.store()->data().items().size(), 5);
+}
+
+} // namespace

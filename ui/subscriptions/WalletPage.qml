@@ -386,7 +386,7 @@ Item {
     WalletCardDialog {
         id: editor
         store: page.store
-        card: wallet.card
+        cardId: wallet.selectedId
         onSaved: id => wallet.select(id)
     }
 }

@@ -1,0 +1,105 @@
+// The security report, the dashboard and the wallet over a large vault
+// (10,000 items, 7,000 of them logins, and 1,000 subscriptions). The
+// analysis runs once per document version; the dashboard's figures and the
+// wallet's must fit in a frame around it.
+
+#include "clock.h"
+#include "dashboard_figures.h"
+#include "large_document.h"
+#include "security_report.h"
+#include "security_rows.h"
+#include "translator.h"
+#include "wallet_figures.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <benchmark/benchmark.h>
+
+using namespace lonta;
+
+namespace {
+
+const bench::LargeDocumentShape kShape;
+
+const VaultDocument& largeDocument()
+{
+    static const VaultDocument document = bench::makeLargeDocument(kShape);
+    return document;
+}
+
+QDateTime benchNow()
+{
+    return QDateTime(kShape.today, QTime(9, 0));
+}
+
+void BM_AnalyseVault(benchmark::State& state)
+{
+    ScopedClock clock(benchNow());
+    const VaultDocument& document = largeDocument();
+    for (auto _ : state) {
+        SecurityReport report = analyseVault(document);
+        benchmark::DoNotOptimize(report.score);
+    }
+    state.counters["logins"] = double(analyseVault(document).logins.size());
+}
+BENCHMARK(BM_AnalyseVault)->Unit(benchmark::kMillisecond);
+
+// Every figure and the chart's series, the analysis already made.
+void BM_DashboardFigures(benchmark::State& state)
+{
+    ScopedClock clock(benchNow());
+    ScopedLanguage language(QStringLiteral("en"));
+    const VaultDocument& document = largeDocument();
+    const SecurityReport security = analyseVault(document);
+    for (auto _ : state) {
+        DashboardFigures figures = dashboardFigures(document, security);
+        benchmark::DoNotOptimize(figures.monthlySpend);
+    }
+}
+BENCHMARK(BM_DashboardFigures)->Unit(benchmark::kMillisecond);
+
+// The security page's list with every section open.
+void BM_SecurityRowsAllOpen(benchmark::State& state)
+{
+    ScopedClock clock(benchNow());
+    ScopedLanguage language(QStringLiteral("en"));
+    const SecurityReport security = analyseVault(largeDocument());
+    const QSet<int> open{0, 1, 2, 3, 4, 5, 6};
+    for (auto _ : state) {
+        QList<SecurityRow> rows = securityRows(security, open);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_SecurityRowsAllOpen)->Unit(benchmark::kMillisecond);
+
+// The card that pays for the most subscriptions.
+QString busiestCard(const VaultDocument& document)
+{
+    QHash<QString, int> counts;
+    for (const Subscription& s : document.subscriptions())
+        if (!s.cardId.isEmpty())
+            ++counts[s.cardId];
+    QString best;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (best.isEmpty() || it.value() > counts.value(best))
+            best = it.key();
+    return best;
+}
+
+void BM_WalletFiguresOneCard(benchmark::State& state)
+{
+    ScopedClock clock(benchNow());
+    const VaultDocument& document = largeDocument();
+    const QString card = busiestCard(document);
+    for (auto _ : state) {
+        WalletFigures figures = walletFigures(document, card);
+        benchmark::DoNotOptimize(figures.last12);
+        benchmark::DoNotOptimize(liveSubscriptionCount(document.subscriptions(), card));
+    }
+    state.counters["subscriptions"] = double(walletFigures(document, card).subscriptions.size());
+}
+BENCHMARK(BM_WalletFiguresOneCard)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
