@@ -26,24 +26,28 @@ const VaultDocument& largeDocument()
     return document;
 }
 
-void BM_PaletteEmptyQuery(benchmark::State& state)
+// Once per palette (and per change of the items or subscriptions).
+void BM_PaletteIndex(benchmark::State& state)
 {
     ScopedLanguage language(QStringLiteral("en"));
     const VaultDocument& doc = largeDocument();
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchPalette(doc, QString()));
+        benchmark::DoNotOptimize(paletteIndex(doc));
 }
-BENCHMARK(BM_PaletteEmptyQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaletteIndex)->Unit(benchmark::kMillisecond);
 
-// Nothing matches: every item and subscription is folded and searched.
-void BM_PaletteQueryMatchingNothing(benchmark::State& state)
+// Every keystroke: the empty query, and one that matches nothing, so that
+// every item and subscription is searched.
+void BM_PaletteKeystroke(benchmark::State& state)
 {
     ScopedLanguage language(QStringLiteral("en"));
     const VaultDocument& doc = largeDocument();
+    const PaletteIndex index = paletteIndex(doc);
+    const QString query = state.range(0) ? QStringLiteral("zqxjv") : QString();
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchPalette(doc, QStringLiteral("zqxjv")));
+        benchmark::DoNotOptimize(searchPalette(doc, index, query));
 }
-BENCHMARK(BM_PaletteQueryMatchingNothing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ReminderScan(benchmark::State& state)
 {

@@ -8,9 +8,24 @@ namespace lonta {
 
 namespace {
 
-bool matches(const QString& folded, const QStringList& fields)
+QString searchText(const QStringList& fields)
 {
-    return folded.isEmpty() || Translator::foldForSearch(fields.join(QLatin1Char(' '))).contains(folded);
+    return Translator::foldForSearch(fields.join(QLatin1Char(' ')));
+}
+
+QString itemSearchText(const VaultItem& item)
+{
+    QStringList fields{item.name};
+    if (item.isLogin()) {
+        fields.append(item.username);
+        fields.append(item.urls);
+    }
+    return searchText(fields);
+}
+
+QString subscriptionSearchText(const Subscription& s)
+{
+    return searchText({s.name, s.category, s.plan});
 }
 
 QString cycleShort(const QString& cycle)
@@ -61,28 +76,60 @@ const QStringList& palettePages()
     return pages;
 }
 
+PaletteIndex paletteIndex(const VaultDocument& document)
+{
+    PaletteIndex index;
+    updatePaletteIndex(index, document);
+    return index;
+}
+
+void updatePaletteIndex(PaletteIndex& index, const VaultDocument& document)
+{
+    if (!index.items.isSharedWith(document.items()) || index.itemText.size() != document.items().size()) {
+        index.items = document.items();
+        index.itemText.clear();
+        index.itemText.reserve(index.items.size());
+        for (const VaultItem& item : document.items())
+            index.itemText.append(itemSearchText(item));
+    }
+    if (!index.subscriptions.isSharedWith(document.subscriptions())
+        || index.subscriptionText.size() != document.subscriptions().size()) {
+        index.subscriptions = document.subscriptions();
+        index.subscriptionText.clear();
+        index.subscriptionText.reserve(index.subscriptions.size());
+        for (const Subscription& s : document.subscriptions())
+            index.subscriptionText.append(subscriptionSearchText(s));
+    }
+}
+
 PaletteResults searchPalette(const VaultDocument& document, const QString& query)
 {
+    return searchPalette(document, paletteIndex(document), query);
+}
+
+PaletteResults searchPalette(const VaultDocument& document, const PaletteIndex& index, const QString& query)
+{
     const QString folded = Translator::foldForSearch(query.trimmed());
+    const auto matches = [&folded](const QString& text) { return folded.isEmpty() || text.contains(folded); };
     PaletteResults results;
 
-    for (const VaultItem& item : document.items()) {
-        if (results.items.size() >= kPaletteItems)
-            break;
-        QStringList fields{item.name};
-        if (item.isLogin()) {
-            fields.append(item.username);
-            fields.append(item.urls);
-        }
-        if (matches(folded, fields))
-            results.items.append(itemEntry(item));
+    // The index may lag a document that changed since; it is read only where
+    // it still holds the same lists.
+    const bool itemsIndexed = index.items.isSharedWith(document.items());
+    const bool subscriptionsIndexed = index.subscriptions.isSharedWith(document.subscriptions());
+
+    const QList<VaultItem>& items = document.items();
+    for (qsizetype i = 0; i < items.size() && results.items.size() < kPaletteItems; ++i) {
+        if (matches(itemsIndexed ? index.itemText.at(i) : itemSearchText(items.at(i))))
+            results.items.append(itemEntry(items.at(i)));
     }
 
-    for (const Subscription& s : document.subscriptions()) {
-        if (results.subscriptions.size() >= kPaletteSubscriptions)
-            break;
-        if (matches(folded, {s.name, s.category, s.plan}))
-            results.subscriptions.append(subscriptionEntry(s));
+    const QList<Subscription>& subscriptions = document.subscriptions();
+    for (qsizetype i = 0; i < subscriptions.size() && results.subscriptions.size() < kPaletteSubscriptions;
+         ++i) {
+        if (matches(subscriptionsIndexed ? index.subscriptionText.at(i)
+                                         : subscriptionSearchText(subscriptions.at(i))))
+            results.subscriptions.append(subscriptionEntry(subscriptions.at(i)));
     }
 
     for (const QString& id : palettePages()) {
@@ -90,7 +137,7 @@ PaletteResults searchPalette(const VaultDocument& document, const QString& query
         if (!info)
             continue;
         const QString label = translate(info->paletteKey);
-        if (!matches(folded, {label}))
+        if (!matches(Translator::foldForSearch(label)))
             continue;
         PaletteEntry e;
         e.id = id;
@@ -135,7 +182,8 @@ void SearchPaletteModel::refresh()
 {
     QList<Row> next;
     if (m_store) {
-        const PaletteResults results = searchPalette(m_store->data(), m_query);
+        updatePaletteIndex(m_index, m_store->data());
+        const PaletteResults results = searchPalette(m_store->data(), m_index, m_query);
         const QString items = translate(QStringLiteral("nav.vault"));
         const QString subscriptions = translate(QStringLiteral("nav.subscriptions"));
         const QString pages = translate(QStringLiteral("palette.pages"));

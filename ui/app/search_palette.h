@@ -55,6 +55,19 @@ const QStringList& palettePages();
 // most 8 and 6; the pages whose label in the interface language matches.
 PaletteResults searchPalette(const VaultDocument& document, const QString& query);
 
+// The folded search text of every item and subscription, made once per list
+// so that a keystroke only searches it.
+struct PaletteIndex {
+    QList<VaultItem> items; // the lists it was made from
+    QList<Subscription> subscriptions;
+    QStringList itemText;
+    QStringList subscriptionText;
+};
+PaletteIndex paletteIndex(const VaultDocument& document);
+// Brings the index to the document, folding again only a list that changed.
+void updatePaletteIndex(PaletteIndex& index, const VaultDocument& document);
+PaletteResults searchPalette(const VaultDocument& document, const PaletteIndex& index, const QString& query);
+
 // The palette's list: the three groups one after another, each row naming
 // its group's heading. Rows follow the query and the store's items and
 // subscriptions.
@@ -118,6 +131,7 @@ private:
 
     QPointer<VaultStore> m_store;
     QString m_query;
+    PaletteIndex m_index;
     QList<Row> m_rows;
 };
 

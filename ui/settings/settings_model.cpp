@@ -329,6 +329,10 @@ void SettingsModel::save()
     if (!m_store || !m_dirty)
         return;
     m_store->update(saveWorkingCopy(m_copy));
+    // The fold was kept as the document has it; once saved, the copy has it
+    // too, so the footer does not go on reporting it.
+    m_copy.settings.sidebarCollapsed = m_store->data().settings().sidebarCollapsed;
+    refresh();
 }
 
 void SettingsModel::cancel()

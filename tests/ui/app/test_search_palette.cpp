@@ -228,6 +228,11 @@ TEST_F(PaletteModel, EditingOneRecordChangesOneRow)
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), row);
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(model.index(row).data(SearchPaletteModel::HintRole).toString(), QStringLiteral("evelyn"));
+
+    // The folded search text follows the edit too.
+    model.setQuery(QStringLiteral("EVELYN"));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.entry(0).id, QStringLiteral("e"));
 }
 
 TEST_F(PaletteModel, ChoosingNavigatesWithTheFocus)

@@ -121,8 +121,15 @@ TEST_F(SettingsFixture, FoldingTheSidebarShowsUnsavedAndSavingKeepsTheFold)
     model.save();
     EXPECT_TRUE(store->data().settings().sidebarCollapsed);
     EXPECT_EQ(store->data().settings().autoLockMinutes, 5);
-    // The copy keeps the old fold, so the footer still says so; cancel mends it.
-    model.cancel();
+    EXPECT_FALSE(model.dirty());
+    EXPECT_TRUE(model.workingCopy().settings.sidebarCollapsed);
+
+    // Folded back while only the fold differs: saving writes nothing.
+    store->updateSettings({{QStringLiteral("sidebarCollapsed"), false}});
+    EXPECT_TRUE(model.dirty());
+    const int revision = store->revision();
+    model.save();
+    EXPECT_EQ(store->revision(), revision);
     EXPECT_FALSE(model.dirty());
 }
 
