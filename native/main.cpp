@@ -1,4 +1,5 @@
 // The process entry of the desktop app: everything lives in the libraries.
+#include "freed_memory.h"
 #include "shell.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -13,5 +14,7 @@ Q_IMPORT_QML_PLUGIN(Lonta_AppPlugin)
 
 int main(int argc, char* argv[])
 {
+    // Before the application object or anything else that could hold a secret.
+    lonta::shell::scrubFreedMemory(argv);
     return lonta::shell::run(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "vault/vault_path.h"
 #include "vault_store.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
@@ -133,7 +135,7 @@ int Shell::run()
     });
     // The session is ending (log out, shut down): save now, as the process
     // may be ended without a close. The user can still cancel and go on.
-    connect(&m_app, &QGuiApplication::commitDataRequest, this, [this] { finishSession(m_bridge.get()); });
+    connect(&m_app, &QGuiApplication::commitDataRequest, this, [] { saveSession(); });
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] {
         if (m_finished)
@@ -216,11 +218,28 @@ void Shell::finish()
         qWarning("The last change may not have been saved before closing");
 }
 
+bool Shell::leavesWorkBehind() const
+{
+    return m_bridge && m_bridge->leavesWorkBehind();
+}
+
+bool saveSession(int saveTimeoutMs)
+{
+    VaultStore* store = VaultStore::current();
+    return !store || store->flushAndWait(saveTimeoutMs);
+}
+
 bool finishSession(NativeBridge* bridge, int saveTimeoutMs)
 {
-    bool saved = true;
-    if (VaultStore* store = VaultStore::current())
-        saved = store->flushAndWait(saveTimeoutMs);
+    const QDeadlineTimer deadline(saveTimeoutMs);
+    // From here on no key derivation holds the last save up: one that is
+    // running (a restored backup's settings can make it last for minutes)
+    // is abandoned, and what waits behind it is written beside it.
+    if (bridge)
+        bridge->beginFinishWork();
+    bool saved = saveSession(int(std::max<qint64>(0, deadline.remainingTime())));
+    if (bridge && !bridge->finishWork(deadline))
+        saved = false;
     if (bridge && bridge->clipboardClearPending())
         bridge->clearClipboard();
     return saved;
@@ -232,8 +251,20 @@ int run(int argc, char** argv)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QGuiApplication app(argc, argv);
     applyIdentity(app);
-    Shell shell(app);
-    return shell.run();
+    int status = 0;
+    bool leftBehind = false;
+    {
+        Shell shell(app);
+        status = shell.run();
+        leftBehind = shell.leavesWorkBehind();
+    }
+    if (leftBehind) {
+        // An abandoned key derivation may still be running: end here rather
+        // than tear down the libraries under it.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace lonta::shell

@@ -45,6 +45,9 @@ public:
     int run();
 
     QQuickWindow* window() const { return m_window; }
+    // After run(): the close path left a vault command running (an abandoned
+    // key derivation), so the process should end without tearing down.
+    bool leavesWorkBehind() const;
 
 private:
     void startServices();
@@ -69,11 +72,16 @@ private:
     bool m_finished = false;
 };
 
-// What closing the window does before the process ends: the pending change
-// of an open vault is saved and waited for (bounded), then a clipboard clear
-// that was still due runs now, so a copied secret does not outlive the app.
-// Returns false when the save did not finish in time or failed.
+// What closing the window does before the process ends, all within the time
+// limit whatever the vault worker is doing: the pending change of an open
+// vault is saved and waited for (a key derivation that would hold it up is
+// abandoned), then a clipboard clear that was still due runs now, so a
+// copied secret does not outlive the app. Returns false when the save did
+// not finish in time or failed. The bridge runs no key derivation afterwards.
 bool finishSession(NativeBridge* bridge, int saveTimeoutMs = kFinalSaveTimeoutMs);
+// The session is ending (log out) but the app may go on: the pending change
+// is saved and waited for, bounded, and nothing else changes.
+bool saveSession(int saveTimeoutMs = kFinalSaveTimeoutMs);
 
 // Where a window of the wanted size goes on a screen's free area: centred,
 // made smaller where the screen is, never below the minimum.

@@ -1,5 +1,7 @@
 #include "system_clipboard.h"
 
+#include "secret_text.h"
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -71,7 +73,8 @@ QByteArray SystemClipboard::fingerprint(const QString& text) const
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(m_salt);
-    hash.addData(text.toUtf8());
+    const Utf8Secret utf8(text); // a copied password: wiped when done
+    hash.addData(utf8.bytes());
     return hash.result();
 }
 

@@ -28,6 +28,12 @@ FocusScope {
 
     objectName: setup ? "setupScreen" : "lockScreen"
 
+    // What was typed does not outlive the screen.
+    Component.onDestruction: {
+        password.text = "";
+        repeat.text = "";
+    }
+
     Connections {
         target: root.rootState
 

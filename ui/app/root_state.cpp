@@ -182,7 +182,7 @@ void RootState::submit(const QString& password, const QString& repeat)
             if (!self || request != self->m_requests)
                 return;
             if (result.ok)
-                self->openText(result.value.toString());
+                self->openText(result.text.text()); // wiped with the answer
             else
                 self->fail(result.error);
         });
@@ -306,13 +306,21 @@ void RootState::showLockText(const QString& key)
 
 void RootState::openText(const QString& text)
 {
-    if (!m_vault) {
-        fail(QLatin1String(kDesktopOnly));
-        return;
-    }
-    const QString error = m_vault->open(text);
+    const QString error = m_vault ? m_vault->open(text) : QString::fromLatin1(kDesktopOnly);
     if (!error.isEmpty()) {
-        fail(error);
+        // The vault opened natively and holds its key: lock it again before
+        // the lock screen says "locked", then show why the text did not open.
+        NativeBridge* bridge = NativeBridge::instance();
+        if (!bridge) {
+            fail(error);
+            return;
+        }
+        QPointer<RootState> self(this);
+        const int request = m_requests;
+        bridge->lock([self, request, error](const BridgeResult&) {
+            if (self && request == self->m_requests)
+                self->fail(error);
+        });
         return;
     }
     VaultStore* store = openStore();
@@ -349,6 +357,17 @@ void RootState::onLockedOut()
     setPaletteOpen(false);
     if (m_state == State::Unlocked)
         setState(State::Locked);
+    // The unlocked screens are on their way out; once they are gone, what the
+    // script engine still holds of them (texts of the document, a typed
+    // password) is released now rather than at some later collection.
+    QMetaObject::invokeMethod(this, &RootState::releaseGarbage, Qt::QueuedConnection);
+}
+
+void RootState::releaseGarbage()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QQmlEngine* engine = qmlEngine(this))
+        engine->collectGarbage();
 }
 
 void RootState::followSettings()

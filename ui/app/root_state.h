@@ -117,6 +117,7 @@ private:
     void openText(const QString& text);
     void onStoreChanged();
     void onLockedOut();
+    void releaseGarbage();
     void followSettings();
     VaultStore* openStore() const;
 

@@ -13,40 +13,98 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QtDebug>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <utility>
 
 namespace lonta {
+
+struct VaultBackend {
+    NativeBridge::CommandRunner runner;
+    std::shared_ptr<vault::VaultState> state; // the app's own; null for other backends
+    vault::DataDirResolver dirs;
+    // The key installed when the running derivation started: once another
+    // one is installed, the derivation has replaced the vault.
+    std::atomic<const void*> keyAtDerivationStart{nullptr};
+};
 
 namespace {
 
 NativeBridge* g_instance = nullptr;
 
-// Plain stores that the optimiser may not drop although the buffer dies next.
-void wipeBytes(char* data, std::size_t size)
+// Set on the thread that runs the queue beside an abandoned derivation: the
+// vault state it runs on while it keeps the real one locked.
+thread_local vault::VaultState* t_asideState = nullptr;
+
+constexpr auto kClosing = "closing";
+
+bool derivesKey(std::string_view name)
 {
-    volatile char* p = data;
-    for (std::size_t i = 0; i < size; ++i)
-        p[i] = 0;
+    return name == "vault_create" || name == "vault_unlock" || name == "vault_change_password"
+        || name == "vault_import";
 }
 
-void wipe(std::string& text)
+vault::CommandResult runCommand(VaultBackend& backend, std::string_view name, const vault::CommandArgs& args)
 {
-    wipeBytes(text.data(), text.size());
+    if (t_asideState)
+        return vault::run_vault_command(*t_asideState, backend.dirs, name, args);
+    return backend.runner(name, args);
 }
 
-void wipe(QByteArray& bytes)
+const void* installedKey(vault::VaultState& state)
 {
-    if (!bytes.isEmpty() && !bytes.isDetached())
-        return; // shared with someone else: not ours to clear
-    wipeBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    return state.with_lock([](std::optional<vault::VaultKeyring>& slot) -> const void* {
+        return slot ? slot->key.data() : nullptr;
+    });
+}
+
+// Runs the queue beside a derivation that the end of the process abandons.
+// With the app's own vault state, that thread takes the state's lock and
+// keeps it until the process ends: the derivation can then never replace the
+// vault or install its key, and what was queued behind it runs with the key
+// it found, on a state of its own.
+VaultWorker::Sideline sidelineFor(std::shared_ptr<VaultBackend> backend)
+{
+    if (!backend->state) {
+        return [](std::function<void()> runQueue) {
+            std::thread(std::move(runQueue)).detach();
+            return true;
+        };
+    }
+    return [backend](std::function<void()> runQueue) {
+        auto decided = std::make_shared<std::promise<bool>>();
+        std::future<bool> taken = decided->get_future();
+        std::thread([backend, decided, runQueue = std::move(runQueue)] {
+            backend->state->with_lock([&](std::optional<vault::VaultKeyring>& slot) {
+                const void* key = slot ? slot->key.data() : nullptr;
+                if (key != backend->keyAtDerivationStart.load()) {
+                    decided->set_value(false); // it has replaced the vault: it only has to finish
+                    return;
+                }
+                vault::VaultState aside;
+                if (slot) {
+                    aside.install(std::move(*slot));
+                    slot.reset();
+                }
+                t_asideState = &aside;
+                decided->set_value(true);
+                runQueue();
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::hours(1));
+            });
+        }).detach();
+        return taken.get();
+    };
 }
 
 // Puts the UTF-8 form of text straight into the argument's own buffer, so no
 // temporary copy of a password is left behind.
 void putUtf8(vault::CommandArgs& args, const char* name, const QString& text)
 {
-    QByteArray utf8 = text.toUtf8();
-    args[name].assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    wipe(utf8);
+    Utf8Secret utf8(text);
+    args[name].assign(utf8.bytes().constData(), static_cast<std::size_t>(utf8.bytes().size()));
 }
 
 void putUtf8(vault::CommandArgs& args, const char* name, const QByteArray& utf8)
@@ -54,25 +112,164 @@ void putUtf8(vault::CommandArgs& args, const char* name, const QByteArray& utf8)
     args[name].assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
+// Reads one UTF-8 sequence at text[i]; the code point, or -1 when it is not
+// well formed.
+char32_t readUtf8(std::string_view text, std::size_t& i)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    int extra = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, code = lead & 0x07, least = 0x10000;
+    } else {
+        return char32_t(-1);
+    }
+    if (i + std::size_t(extra) >= text.size())
+        return char32_t(-1);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char next = byte(i + std::size_t(k));
+        if ((next & 0xC0) != 0x80)
+            return char32_t(-1);
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return char32_t(-1);
+    i += std::size_t(extra) + 1;
+    return code;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a JSON string, quotes included, straight into UTF-16: the document
+// text of an unlock passes through here, and a general parser would leave
+// copies of it that nobody can wipe. False when it is not a JSON string.
+bool readJsonString(std::string_view json, QString& out)
+{
+    if (json.size() < 2 || json.front() != '"' || json.back() != '"')
+        return false;
+    // Never more UTF-16 units than bytes; shrinking keeps the one buffer.
+    out.resize(qsizetype(json.size()));
+    QChar* to = out.data();
+    const std::string_view body = json.substr(1, json.size() - 2);
+    std::size_t i = 0;
+    while (i < body.size()) {
+        const char c = body[i];
+        if (c == '\\') {
+            if (i + 1 >= body.size())
+                return false;
+            const char kind = body[i + 1];
+            i += 2;
+            switch (kind) {
+            case '"':
+            case '\\':
+            case '/':
+                *to++ = QLatin1Char(kind);
+                break;
+            case 'b':
+                *to++ = QLatin1Char('\b');
+                break;
+            case 'f':
+                *to++ = QLatin1Char('\f');
+                break;
+            case 'n':
+                *to++ = QLatin1Char('\n');
+                break;
+            case 'r':
+                *to++ = QLatin1Char('\r');
+                break;
+            case 't':
+                *to++ = QLatin1Char('\t');
+                break;
+            case 'u': {
+                if (i + 4 > body.size())
+                    return false;
+                char16_t unit = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int digit = hexDigit(body[i + std::size_t(k)]);
+                    if (digit < 0)
+                        return false;
+                    unit = char16_t((unit << 4) | digit);
+                }
+                i += 4;
+                *to++ = QChar(unit);
+                break;
+            }
+            default:
+                return false;
+            }
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == '"') {
+            return false;
+        } else {
+            const char32_t code = readUtf8(body, i);
+            if (code == char32_t(-1))
+                return false;
+            if (QChar::requiresSurrogates(code)) {
+                *to++ = QChar(QChar::highSurrogate(code));
+                *to++ = QChar(QChar::lowSurrogate(code));
+            } else {
+                *to++ = QChar(char16_t(code));
+            }
+        }
+    }
+    out.resize(to - out.constData());
+    return true;
+}
+
 BridgeResult toBridgeResult(vault::CommandResult& result)
 {
     if (!result.ok)
         return BridgeResult::failure(QString::fromStdString(result.error));
 
-    // Commands answer any JSON value (null, a string, an object); wrapping it
-    // in an array lets the object-or-array parser read all of them.
+    if (!result.value.empty() && result.value.front() == '"') {
+        QString text;
+        const bool read = readJsonString(result.value, text);
+        wipe(result.value); // the unlocked document passes through here
+        if (!read) {
+            wipe(text);
+            return BridgeResult::failure(QStringLiteral("invalid answer from the vault: not a JSON string"));
+        }
+        return BridgeResult::success(SecretText(std::move(text)));
+    }
+
+    // Other answers (null, the status object) hold no secret. Wrapping one in
+    // an array lets the object-or-array parser read any of them.
     QByteArray wrapped;
     wrapped.reserve(static_cast<qsizetype>(result.value.size()) + 2);
     wrapped.append('[');
     wrapped.append(result.value.data(), static_cast<qsizetype>(result.value.size()));
     wrapped.append(']');
-    wipe(result.value); // the unlocked document passes through here
     QJsonParseError error{};
     const QJsonDocument parsed = QJsonDocument::fromJson(wrapped, &error);
-    wipe(wrapped);
     if (error.error != QJsonParseError::NoError || parsed.array().size() != 1)
         return BridgeResult::failure(QStringLiteral("invalid answer from the vault: ") + error.errorString());
     return BridgeResult::success(parsed.array().at(0));
+}
+
+// The answer of a task that did not run to its end: dropped or abandoned at
+// the end of the process, or one that threw.
+std::optional<BridgeResult> cutShort(const vault::CommandResult& outcome)
+{
+    if (outcome.ok || outcome.error.empty())
+        return std::nullopt;
+    return BridgeResult::failure(QString::fromStdString(outcome.error));
 }
 
 QString textOf(const char* key)
@@ -82,20 +279,67 @@ QString textOf(const char* key)
 
 } // namespace
 
+FinalDocument::~FinalDocument()
+{
+    if (m_document)
+        wipe(*m_document);
+}
+
+bool FinalDocument::offer(QByteArray document)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_taken) {
+        wipe(document);
+        return false;
+    }
+    if (m_document)
+        wipe(*m_document);
+    m_document = std::move(document);
+    return true;
+}
+
+std::optional<QByteArray> FinalDocument::take()
+{
+    std::lock_guard lock(m_mutex);
+    m_taken = true;
+    return std::exchange(m_document, std::nullopt);
+}
+
 NativeBridge::NativeBridge(PlatformServices services, vault::DataDirResolver dirs, QObject* parent)
     : NativeBridge(
         services,
-        [state = std::make_shared<vault::VaultState>(), dirs = std::move(dirs)](std::string_view name,
-            const vault::CommandArgs& args) { return vault::run_vault_command(*state, dirs, name, args); },
+        [&dirs] {
+            auto backend = std::make_shared<VaultBackend>();
+            backend->state = std::make_shared<vault::VaultState>();
+            backend->dirs = std::move(dirs);
+            backend->runner = [state = backend->state, dirs = backend->dirs](
+                                  std::string_view name, const vault::CommandArgs& args) {
+                return vault::run_vault_command(*state, dirs, name, args);
+            };
+            return backend;
+        }(),
         true, parent)
 {
 }
 
 NativeBridge::NativeBridge(
     PlatformServices services, CommandRunner runner, bool hasNativeBridge, QObject* parent)
+    : NativeBridge(
+        services,
+        [&runner] {
+            auto backend = std::make_shared<VaultBackend>();
+            backend->runner = std::move(runner);
+            return backend;
+        }(),
+        hasNativeBridge, parent)
+{
+}
+
+NativeBridge::NativeBridge(
+    PlatformServices services, std::shared_ptr<VaultBackend> backend, bool hasNativeBridge, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_runner(std::move(runner))
+    , m_backend(std::move(backend))
     , m_hasNativeBridge(hasNativeBridge)
     , m_worker(std::make_unique<VaultWorker>())
 {
@@ -107,7 +351,8 @@ NativeBridge::~NativeBridge()
     if (g_instance == this)
         g_instance = nullptr;
     // The worker finishes what was issued (a last save reaches the disk)
-    // before the VaultState, shared with its tasks, goes away.
+    // before the VaultState, shared with its tasks, goes away; after
+    // finishWork it leaves an abandoned derivation behind instead.
     m_worker.reset();
 }
 
@@ -145,18 +390,26 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
     // The answer is also read on the worker: a large unlocked document is
     // parsed there, not on the GUI thread.
     auto answer = std::make_shared<BridgeResult>();
+    const bool derives = derivesKey(name);
     m_worker->post(
-        [runner = m_runner, name, args, answer] {
-            vault::CommandResult result = runner(name, *args);
+        [backend = m_backend, name, args, answer, derives] {
+            if (derives && backend->state && !t_asideState)
+                backend->keyAtDerivationStart = installedKey(*backend->state);
+            vault::CommandResult result = runCommand(*backend, name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
             *answer = toBridgeResult(result);
             return vault::CommandResult{answer->ok, {}, {}};
         },
-        [answer, done = std::move(done)](const vault::CommandResult&) {
-            if (done)
+        [answer, done = std::move(done)](const vault::CommandResult& outcome) {
+            if (!done)
+                return;
+            if (const std::optional<BridgeResult> failure = cutShort(outcome))
+                done(*failure); // the task may still be running: its answer is not ours to read
+            else
                 done(*answer);
-        });
+        },
+        derives ? VaultWorker::Kind::Derivation : VaultWorker::Kind::Command);
 }
 
 void NativeBridge::fail(QString error, BridgeCallback done)
@@ -172,6 +425,21 @@ void NativeBridge::fail(QString error, BridgeCallback done)
 int NativeBridge::pendingOperations() const
 {
     return m_worker->outstanding();
+}
+
+void NativeBridge::beginFinishWork()
+{
+    m_worker->beginFinish(kClosing, sidelineFor(m_backend));
+}
+
+bool NativeBridge::finishWork(QDeadlineTimer deadline)
+{
+    return m_worker->finish(deadline);
+}
+
+bool NativeBridge::leavesWorkBehind() const
+{
+    return m_worker->leavesWorkBehind();
 }
 
 void NativeBridge::status(BridgeCallback done)
@@ -213,6 +481,36 @@ void NativeBridge::save(const QByteArray& data, BridgeCallback done)
     run("vault_save", std::move(args), std::move(done));
 }
 
+void NativeBridge::saveAndLock(std::shared_ptr<FinalDocument> final, LockCallback done)
+{
+    auto saved = std::make_shared<std::optional<BridgeResult>>();
+    auto locked = std::make_shared<BridgeResult>();
+    m_worker->post(
+        [backend = m_backend, final, saved, locked] {
+            // Taken here, on the worker, so that whatever the store put there
+            // before this moment is written.
+            if (std::optional<QByteArray> document = final->take()) {
+                vault::CommandArgs args;
+                putUtf8(args, "data", *document);
+                wipe(*document);
+                vault::CommandResult result = runCommand(*backend, "vault_save", args);
+                wipe(args["data"]);
+                *saved = toBridgeResult(result);
+            }
+            vault::CommandResult result = runCommand(*backend, "vault_lock", {});
+            *locked = toBridgeResult(result);
+            return vault::CommandResult{locked->ok, {}, {}};
+        },
+        [saved, locked, done = std::move(done)](const vault::CommandResult& outcome) {
+            if (!done)
+                return;
+            if (const std::optional<BridgeResult> failure = cutShort(outcome))
+                done(std::nullopt, *failure);
+            else
+                done(*saved, *locked);
+        });
+}
+
 void NativeBridge::changePassword(const QString& current, const QString& next, BridgeCallback done)
 {
     auto args = std::make_shared<vault::CommandArgs>();
@@ -250,7 +548,8 @@ BridgeCallback NativeBridge::scriptCallback(const QJSValue& callback)
             return; // the QML side is gone: nobody to answer
         QJSValue answer = engine->newObject();
         answer.setProperty(QStringLiteral("ok"), result.ok);
-        answer.setProperty(QStringLiteral("value"), engine->toScriptValue(result.value));
+        answer.setProperty(QStringLiteral("value"),
+            result.text.isNull() ? engine->toScriptValue(result.value) : QJSValue(result.text.text()));
         answer.setProperty(QStringLiteral("error"), result.error);
         const QJSValue outcome = callback.call({answer});
         if (outcome.isError())

@@ -2,8 +2,11 @@
 
 #include "clock.h"
 #include "platform_services.h"
+#include "secret_text.h"
 #include "vault/vault_commands.h"
 
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QJSValue>
 #include <QJsonValue>
 #include <QObject>
@@ -11,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -20,25 +24,61 @@ class QJSEngine;
 namespace lonta {
 
 class VaultWorker;
+struct VaultBackend; // the commands, and the vault state they run on
 
 // The answer of a vault operation, delivered on the GUI thread.
 struct BridgeResult {
     bool ok = false;
-    QJsonValue value; // the command's result: null, the document text, or the status object
+    QJsonValue value; // the command's result when it is not text: null, or the status object
     QString error; // the ErrorCode text when !ok, e.g. "write_failed:Disk full"
+    // A text result: the document of an unlock or a restore. Wiped when the
+    // last copy of the answer goes.
+    SecretText text;
 
-    static BridgeResult success(QJsonValue value = QJsonValue::Null) { return {true, std::move(value), {}}; }
-    static BridgeResult failure(QString error) { return {false, QJsonValue::Null, std::move(error)}; }
+    static BridgeResult success(QJsonValue value = QJsonValue::Null)
+    {
+        return {true, std::move(value), {}, {}};
+    }
+    static BridgeResult success(SecretText text) { return {true, QJsonValue::Null, {}, std::move(text)}; }
+    static BridgeResult failure(QString error) { return {false, QJsonValue::Null, std::move(error), {}}; }
 };
 using BridgeCallback = std::function<void(const BridgeResult&)>;
+
+// The newest document of a store that is locking. The lock takes it on the
+// worker just before it locks the vault and writes it first; until then the
+// store keeps putting its newest document here, so a change made while the
+// lock waits for its turn is written too. Held text is wiped when replaced.
+class FinalDocument {
+public:
+    FinalDocument() = default;
+    ~FinalDocument();
+    FinalDocument(const FinalDocument&) = delete;
+    FinalDocument& operator=(const FinalDocument&) = delete;
+
+    // False once the lock has taken it: too late, the vault is locking.
+    bool offer(QByteArray document);
+    // The lock's side: the document, if any, and no more offers.
+    std::optional<QByteArray> take();
+
+private:
+    std::mutex m_mutex;
+    std::optional<QByteArray> m_document;
+    bool m_taken = false;
+};
 
 // The interface's one client of the native side: the eight vault operations,
 // the platform services, and turning failures into messages.
 //
 // All eight vault operations run on one serial worker thread, in the order
 // they are called, whoever calls them; their answers arrive on the GUI thread.
-// Passwords are used by the one call that carries them: the bridge's own
-// copies are overwritten with zeros once the command has run.
+// Passwords and documents are used by the one call that carries them: the
+// bridge's own copies are overwritten with zeros once the command has run,
+// and a document answered by unlock or restore is wiped with the answer.
+//
+// The end of the process (finishWork) waits for no key derivation: a
+// backup's stored settings can make one last for minutes. What is queued
+// behind a running derivation is written beside it, and the derivation is
+// abandoned: it never replaces the vault or its key afterwards.
 //
 // QML reaches the instance that main installed as the singleton
 // `NativeBridge` (import Lonta.Core). Each vault operation takes a callback
@@ -47,6 +87,8 @@ using BridgeCallback = std::function<void(const BridgeResult&)>;
 //     NativeBridge.unlock(password, function (r) {
 //         if (r.ok) open(r.value); else errorText = NativeBridge.errorMessage(r.error)
 //     })
+//
+// (In QML `value` is the document text too; C++ reads it from `text`.)
 class NativeBridge : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -80,6 +122,12 @@ public:
     void lock(BridgeCallback done);
     void save(const QString& data, BridgeCallback done);
     void save(const QByteArray& data, BridgeCallback done);
+    // The store's lock: on the worker, writes what `final` holds by then
+    // (vault_save), then locks (vault_lock). `saved` is null when there was
+    // nothing to write.
+    using LockCallback
+        = std::function<void(const std::optional<BridgeResult>& saved, const BridgeResult& locked)>;
+    void saveAndLock(std::shared_ptr<FinalDocument> final, LockCallback done);
     void changePassword(const QString& current, const QString& next, BridgeCallback done);
     void exportTo(const QString& path, BridgeCallback done);
     void importFrom(const QString& path, const QString& password, BridgeCallback done);
@@ -96,6 +144,17 @@ public:
     // Vault operations issued and not yet answered.
     int pendingOperations() const;
 
+    // The end of the process, in two steps. beginFinishWork: key derivations
+    // not yet started are dropped and later ones refused (answered
+    // "closing"); one that is running is abandoned (it answers "closing" now)
+    // and what is queued behind it runs beside it. finishWork: waits, until
+    // the deadline, for everything issued to run; false if something did not.
+    // Nothing waits for an abandoned derivation, not even the destructor.
+    void beginFinishWork();
+    bool finishWork(QDeadlineTimer deadline);
+    // finishWork left a command running; the process should end at once.
+    bool leavesWorkBehind() const;
+
     QString errorMessage(const QString& failure) const;
     Q_INVOKABLE QString errorMessage(const QJSValue& failure) const;
 
@@ -105,7 +164,9 @@ public:
     Q_INVOKABLE QString defaultBackupFileName() const;
     FileFilter backupFileFilter() const;
 
-    // Clipboard: a failed write answers its error text, success nothing.
+    // Clipboard: a failed write answers its error text, success nothing. A
+    // failed write leaves a pending clear alone: it still clears what the
+    // earlier copy put there.
     std::optional<QString> writeClipboard(const QString& text);
     Q_INVOKABLE void clearClipboard();
     // The pending clear outlives the store that asked for it: a lock does not
@@ -133,12 +194,14 @@ public:
     TimerSource& timerSource() const { return *m_timers; }
 
 private:
+    NativeBridge(PlatformServices services, std::shared_ptr<VaultBackend> backend, bool hasNativeBridge,
+        QObject* parent);
     void run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done);
     void fail(QString error, BridgeCallback done);
     BridgeCallback scriptCallback(const QJSValue& callback);
 
     PlatformServices m_services;
-    CommandRunner m_runner;
+    std::shared_ptr<VaultBackend> m_backend;
     bool m_hasNativeBridge = true;
     std::unique_ptr<VaultWorker> m_worker;
     TimerSource* m_timers = &TimerSource::system();

@@ -1,13 +1,17 @@
 #include "vault_store.h"
 
 #include "native_bridge.h"
+#include "secret_text.h"
 #include "translator.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJSEngine>
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QTimer>
+#include <QtDebug>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -23,6 +27,16 @@ QString kindOf(const QString& kind)
     if (kind == QLatin1String("success") || kind == QLatin1String("error"))
         return kind;
     return QStringLiteral("info");
+}
+
+// Opens document text through a UTF-8 copy that is wiped afterwards.
+std::optional<VaultDocument> openText(const QString& text, QString* error)
+{
+    const Utf8Secret utf8(text);
+    std::optional<VaultDocument> document = openDocumentText(utf8.bytes(), error);
+    if (!document && error && error->isEmpty())
+        *error = QStringLiteral("invalid_vault");
+    return document;
 }
 
 } // namespace
@@ -55,9 +69,20 @@ void VaultStore::update(const DocumentChange& change)
     VaultDocument next = change(m_data);
     if (next.isSameAs(m_data))
         return;
-    m_pending = next;
+    if (m_restoring) {
+        m_held.push_back(change); // for the restored document, once it is in place
+    } else if (m_final) {
+        // Locking: the lock writes the newest document it finds when its
+        // turn comes. Once it has taken one, the vault is locking and no
+        // save can reach it any more.
+        if (!m_final->offer(next.toJson()))
+            m_missedFinal = true;
+    } else {
+        m_pending = next;
+        if (!m_locking)
+            m_saveTimer->start(saveDelayMs);
+    }
     setSaveState(SaveState::Saving);
-    m_saveTimer->start(saveDelayMs);
     setData(std::move(next));
 }
 
@@ -101,16 +126,101 @@ void VaultStore::setData(VaultDocument next)
 QString VaultStore::replaceDataText(const QString& text)
 {
     QString error;
-    std::optional<VaultDocument> document = openDocumentText(text, &error);
+    std::optional<VaultDocument> document = openText(text, &error);
     if (!document)
-        return error.isEmpty() ? QStringLiteral("invalid_vault") : error;
+        return error;
     replaceData(std::move(*document));
     return {};
 }
 
+void VaultStore::restore(const QString& path, const QString& password, BridgeCallback done)
+{
+    if (m_restoring || m_locking) {
+        const QString failure = m_locking ? QStringLiteral("vault_locked") : QStringLiteral("busy");
+        QMetaObject::invokeMethod(
+            this,
+            [failure, done = std::move(done)] {
+                if (done)
+                    done(BridgeResult::failure(failure));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // What is pending belongs to the vault as it is now: it goes first, under
+    // the present key, and the worker runs the import after it.
+    m_saveTimer->stop();
+    flush();
+    m_restoring = true;
+    emit restoringChanged();
+    QPointer<VaultStore> self(this);
+    m_bridge->importFrom(path, password, [self, done = std::move(done)](const BridgeResult& result) {
+        if (self)
+            self->onRestoreAnswered(result, done);
+        else if (done)
+            done(result.ok ? BridgeResult::success() : result);
+    });
+}
+
+void VaultStore::restore(const QString& path, const QString& password, const QJSValue& callback)
+{
+    QPointer<QJSEngine> engine = qjsEngine(this);
+    restore(path, password, [engine, callback](const BridgeResult& result) {
+        if (!engine || !callback.isCallable())
+            return;
+        QJSValue answer = engine->newObject();
+        answer.setProperty(QStringLiteral("ok"), result.ok);
+        answer.setProperty(QStringLiteral("error"), result.error);
+        const QJSValue outcome = callback.call({answer});
+        if (outcome.isError())
+            qWarning().noquote() << "VaultStore: a restore callback failed:" << outcome.toString();
+    });
+}
+
+void VaultStore::onRestoreAnswered(const BridgeResult& result, const BridgeCallback& done)
+{
+    m_restoring = false;
+    const std::vector<DocumentChange> held = std::exchange(m_held, {});
+    BridgeResult answer = result.ok ? BridgeResult::success() : result; // the text stays here
+    bool unreadable = false;
+    if (result.ok) {
+        QString error;
+        if (std::optional<VaultDocument> restored = openText(result.text.text(), &error)) {
+            replaceData(std::move(*restored));
+            for (const DocumentChange& change : held)
+                update(change);
+        } else {
+            // The vault holds the backup now: the old document must not be
+            // written over it, and the screens cannot show the new one.
+            answer = BridgeResult::failure(error);
+            unreadable = true;
+        }
+    } else if (!held.empty()) {
+        // The vault is as it was: what changed meanwhile is saved as usual.
+        m_pending = m_data;
+        if (!m_locking)
+            m_saveTimer->start(saveDelayMs);
+    }
+    emit restoringChanged();
+    if (done)
+        done(answer);
+    if (unreadable) {
+        m_saveTimer->stop();
+        m_pending.reset();
+        setSaveState(SaveState::Saved);
+        if (!m_locking) {
+            m_locking = true;
+            emit lockingChanged();
+        }
+    }
+    if (m_locking)
+        startLock();
+    wake();
+}
+
 void VaultStore::updateSettings(const QVariantMap& changes)
 {
-    update([&changes](const VaultDocument& document) {
+    // By value: a change may run again on a restored document.
+    update([changes](const VaultDocument& document) {
         const QJsonObject before = document.settings().toFullJson();
         QJsonObject after = before;
         QJsonObject stored = document.settings().toJson();
@@ -154,16 +264,20 @@ void VaultStore::navigate(const QString& page, const QString& focusId)
 
 void VaultStore::flush()
 {
-    if (!m_pending)
+    // While restoring nothing is pending (changes are held), and while
+    // locking the lock writes the newest document itself.
+    if (!m_pending || m_restoring || m_locking)
         return;
     const VaultDocument document = std::move(*m_pending);
     m_pending.reset();
     ++m_savesOutstanding;
     QPointer<VaultStore> self(this);
-    m_bridge->save(document.toJson(), [self](const BridgeResult& result) {
+    QByteArray text = document.toJson();
+    m_bridge->save(text, [self](const BridgeResult& result) {
         if (self)
             self->onSaveAnswered(result.ok, result.error);
     });
+    wipe(text);
 }
 
 void VaultStore::onSaveAnswered(bool ok, const QString& error)
@@ -172,14 +286,25 @@ void VaultStore::onSaveAnswered(bool ok, const QString& error)
     if (ok) {
         // A newer change still pending or still on its way to the disk is
         // not saved yet.
-        setSaveState(m_pending || m_savesOutstanding > 0 ? SaveState::Saving : SaveState::Saved);
+        const bool newer = m_pending || m_savesOutstanding > 0 || m_restoring || !m_held.empty();
+        setSaveState(newer ? SaveState::Saving : SaveState::Saved);
     } else {
-        setSaveState(SaveState::Error);
-        toast(translate(QStringLiteral("toast.saveFailed"),
-                  {{QStringLiteral("error"), m_bridge->errorMessage(error)}}),
-            QStringLiteral("error"));
+        showSaveFailed(error);
     }
-    if (m_waitLoop && m_savesOutstanding == 0)
+    wake();
+}
+
+void VaultStore::showSaveFailed(const QString& error)
+{
+    setSaveState(SaveState::Error);
+    toast(translate(
+              QStringLiteral("toast.saveFailed"), {{QStringLiteral("error"), m_bridge->errorMessage(error)}}),
+        QStringLiteral("error"));
+}
+
+void VaultStore::wake()
+{
+    if (m_waitLoop)
         m_waitLoop->quit();
 }
 
@@ -187,23 +312,29 @@ bool VaultStore::flushAndWait(int timeoutMs)
 {
     m_saveTimer->stop();
     // A change whose save failed is written nowhere else: try once more.
-    if (!m_pending && m_saveState == SaveState::Error)
+    if (!m_pending && m_saveState == SaveState::Error && !m_locking && !m_restoring)
         m_pending = m_data;
-    flush();
-    if (m_savesOutstanding > 0) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QPointer<VaultStore> self(this);
+    const auto busy = [this] { return m_savesOutstanding > 0 || m_restoring || m_lockOutstanding; };
+    for (;;) {
+        // A restore's answer can leave changes to save.
+        flush();
+        m_saveTimer->stop();
+        if (!busy() || deadline.hasExpired())
+            break;
         QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(timeoutMs);
-        QPointer<VaultStore> self(this);
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(int(std::max<qint64>(1, deadline.remainingTime())));
         m_waitLoop = &loop;
         loop.exec();
         if (!self)
             return false;
         m_waitLoop = nullptr;
     }
-    return m_savesOutstanding == 0 && !m_pending && m_saveState == SaveState::Saved;
+    return !busy() && !m_pending && m_saveState == SaveState::Saved;
 }
 
 void VaultStore::lock()
@@ -213,21 +344,52 @@ void VaultStore::lock()
     m_locking = true;
     emit lockingChanged();
     m_saveTimer->stop();
-    flush();
-    // The worker runs commands in order, so the save above reaches the disk
-    // (or fails and says so) before the vault is locked.
+    if (!m_restoring)
+        startLock(); // otherwise once the restore has answered
+}
+
+void VaultStore::startLock()
+{
+    m_final = std::make_shared<FinalDocument>();
+    if (m_pending) {
+        m_final->offer(m_pending->toJson());
+        m_pending.reset();
+    }
+    m_lockOutstanding = true;
+    // The worker runs commands in order: saves issued earlier reach the disk
+    // (or fail and say so) before this one writes the newest document and
+    // locks the vault.
     QPointer<VaultStore> self(this);
-    m_bridge->lock([self](const BridgeResult& result) {
-        if (!self)
-            return;
-        if (result.ok) {
-            emit self->lockedOut();
-        } else {
-            // The vault stays open and usable; nothing to show.
-            self->m_locking = false;
-            emit self->lockingChanged();
-        }
-    });
+    m_bridge->saveAndLock(
+        m_final, [self](const std::optional<BridgeResult>& saved, const BridgeResult& locked) {
+            if (self)
+                self->onLockAnswered(saved, locked);
+        });
+}
+
+void VaultStore::onLockAnswered(const std::optional<BridgeResult>& saved, const BridgeResult& locked)
+{
+    m_lockOutstanding = false;
+    if (saved) {
+        if (saved->ok)
+            setSaveState(m_savesOutstanding > 0 ? SaveState::Saving : SaveState::Saved);
+        else
+            showSaveFailed(saved->error); // locking goes on
+    }
+    wake();
+    if (locked.ok) {
+        emit lockedOut();
+        return;
+    }
+    // The vault stays open and usable; nothing to show. A change that came
+    // too late for the lock's write is saved as usual.
+    m_locking = false;
+    m_final.reset();
+    if (std::exchange(m_missedFinal, false)) {
+        m_pending = m_data;
+        m_saveTimer->start(saveDelayMs);
+    }
+    emit lockingChanged();
 }
 
 void VaultStore::toast(const QString& message, const QString& kind)
@@ -292,9 +454,9 @@ VaultStore* VaultProvider::store() const
 QString VaultProvider::open(const QString& text)
 {
     QString error;
-    std::optional<VaultDocument> document = openDocumentText(text, &error);
+    std::optional<VaultDocument> document = openText(text, &error);
     if (!document)
-        return error.isEmpty() ? QStringLiteral("invalid_vault") : error;
+        return error;
     if (!open(std::move(*document)))
         return QStringLiteral("desktop_only");
     return {};

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "native_bridge.h"
 #include "vault_document.h"
 
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QEventLoop;
 class QQmlEngine;
@@ -16,7 +19,6 @@ class QJSEngine;
 
 namespace lonta {
 
-class NativeBridge;
 class OneShotTimer;
 
 // The open vault from one unlock to the next lock: the document, its saving,
@@ -25,8 +27,25 @@ class OneShotTimer;
 //
 // Saving: update() replaces the document and saves it 350 ms after the last
 // of a burst of changes; a change that returns the document it was given
-// changed nothing and saves nothing. lock() writes what is pending, locks the
-// vault, then emits lockedOut().
+// changed nothing and saves nothing. lock() writes the newest document, locks
+// the vault, then emits lockedOut(): a change made while the lock waits for
+// its turn on the worker is written too (it cannot be after the vault has
+// locked, and the store issues no save of its own while locking).
+//
+// Restoring a backup goes through restore(path, password, callback), never
+// through NativeBridge.importFrom and replaceData: what is pending is written
+// first, under the present key; then the backup replaces the vault, and its
+// document the open one. Changes made while the restore runs show at once,
+// are held, and are applied again to the restored document and saved under
+// the backup's key; after a failed restore they are saved as usual. No save
+// of the old document follows a restore. If the restored text does not open,
+// the vault holds a document the screens cannot show (and must not
+// overwrite): the callback gets the parser's message and the store locks. A
+// lock asked for meanwhile waits for the restore's answer. The callback
+// receives { ok, error } like NativeBridge's (error through errorMessage).
+//
+// So a change given to update() may run twice, at once and again on a
+// restored document: it must hold its own copies of what it reads.
 //
 // QML surface (import Lonta.Core):
 //   Vault.store            this store; throws "useVault outside provider"
@@ -46,6 +65,7 @@ class OneShotTimer;
 //   store.page, store.focusId, navChanged()  emitted on every navigate()
 //   store.navigate(page, focusId), store.lock(), store.toast(message, kind),
 //   store.copy(text, label), store.openSearch()
+//   store.restore(path, password, function (r) { … }), store.restoring
 // Besides dataChanged, a change says which parts of the document it replaced
 // (itemsChanged, foldersChanged, subscriptionsChanged, categoriesChanged,
 // notifiedChanged, settingsChanged), so a model can skip the changes that
@@ -67,6 +87,7 @@ class VaultStore : public QObject {
     Q_PROPERTY(QString page READ page NOTIFY navChanged)
     Q_PROPERTY(QString focusId READ focusId NOTIFY navChanged)
     Q_PROPERTY(bool locking READ isLocking NOTIFY lockingChanged)
+    Q_PROPERTY(bool restoring READ isRestoring NOTIFY restoringChanged)
 
 public:
     enum class SaveState { Saved, Saving, Error };
@@ -85,10 +106,17 @@ public:
     int revision() const { return m_revision; }
     void update(const DocumentChange& change);
     // After an import, whose content the vault already holds: no save.
+    // restore() is the safe way to do both; this knows nothing of saves
+    // issued meanwhile.
     void replaceData(VaultDocument document);
     // The same from document text (a restored backup): "" when it opened,
     // otherwise the parser's message and nothing changes.
     Q_INVOKABLE QString replaceDataText(const QString& text);
+
+    // Replaces the vault and the document with a backup; see above.
+    void restore(const QString& path, const QString& password, BridgeCallback done);
+    Q_INVOKABLE void restore(const QString& path, const QString& password, const QJSValue& callback);
+    bool isRestoring() const { return m_restoring; }
 
     QVariantMap settingsMap() const { return m_settingsMap; }
     Q_INVOKABLE void updateSettings(const QVariantMap& changes);
@@ -109,8 +137,10 @@ public:
     // Starts saving what is pending now, without waiting for the debounce.
     Q_INVOKABLE void flush();
     // For closing the window: saves what is pending (or what failed to save
-    // last) and waits, running a local event loop, until every save has
-    // answered or the time is up. True when the document on disk is current.
+    // last) and waits, running a local event loop, until every save, a
+    // restore and a lock under way have answered (saving what a restore's
+    // answer leaves pending) or the time is up. True when the document on
+    // disk is current.
     bool flushAndWait(int timeoutMs);
 
 signals:
@@ -124,6 +154,7 @@ signals:
     void saveStateChanged();
     void navChanged();
     void lockingChanged();
+    void restoringChanged();
     void lockedOut();
     void toastRequested(const QString& message, const QString& kind);
     void searchRequested();
@@ -133,6 +164,11 @@ private:
     // Installs the next document and says what changed.
     void setData(VaultDocument next);
     void onSaveAnswered(bool ok, const QString& error);
+    void onRestoreAnswered(const BridgeResult& result, const BridgeCallback& done);
+    void startLock();
+    void onLockAnswered(const std::optional<BridgeResult>& saved, const BridgeResult& locked);
+    void showSaveFailed(const QString& error);
+    void wake();
 
     NativeBridge* m_bridge;
     VaultDocument m_data;
@@ -144,6 +180,12 @@ private:
     QString m_page = QStringLiteral("dashboard");
     QString m_focusId;
     bool m_locking = false;
+    // While locking: where the newest document goes for the lock to write.
+    std::shared_ptr<FinalDocument> m_final;
+    bool m_lockOutstanding = false;
+    bool m_missedFinal = false; // a change came after the lock took its document
+    bool m_restoring = false;
+    std::vector<DocumentChange> m_held; // changes made while restoring
     std::unique_ptr<OneShotTimer> m_saveTimer;
     QEventLoop* m_waitLoop = nullptr;
 };

@@ -2,14 +2,12 @@
 
 #include "vault/vault_commands.h"
 
-#include <QMutex>
+#include <QDeadlineTimer>
 #include <QObject>
-#include <QWaitCondition>
-#include <deque>
 #include <functional>
 #include <memory>
-
-class QThread;
+#include <string>
+#include <thread>
 
 namespace lonta {
 
@@ -20,35 +18,59 @@ namespace lonta {
 //
 // Answers are delivered on the thread this object lives in (queued). If the
 // worker is destroyed first, answers still queued for delivery are dropped.
+//
+// At the end of the process nothing may wait on a key derivation, which a
+// backup's stored settings can make last for minutes: beginFinish() and
+// finish() bound the wait and let such a derivation go.
 class VaultWorker : public QObject {
     Q_OBJECT
 public:
     using Task = std::function<vault::CommandResult()>;
     using Done = std::function<void(vault::CommandResult)>;
+    enum class Kind { Command, Derivation };
 
     explicit VaultWorker(QObject* parent = nullptr);
-    // Finishes every task already posted (a pending save must reach the disk)
-    // and stops the thread.
+    // Unless finish() has given up on it, finishes every task already posted
+    // (a pending save must reach the disk) and stops the thread.
     ~VaultWorker() override;
 
-    void post(Task task, Done done);
+    void post(Task task, Done done, Kind kind = Kind::Command);
 
     // Tasks posted and not yet answered on this object's thread.
     int outstanding() const { return m_outstanding; }
 
-private:
-    struct Job {
-        Task task;
-        Done done;
-    };
-    void runLoop();
+    // Starts a second thread for the queue behind a derivation that is
+    // running: it calls runQueue() there and answers true, or answers false
+    // (and calls nothing) when the derivation has already taken effect and
+    // only has to finish.
+    using Sideline = std::function<bool(std::function<void()> runQueue)>;
 
-    QThread* m_thread = nullptr;
-    QMutex m_mutex;
-    QWaitCondition m_wake;
-    std::deque<Job> m_queue;
-    bool m_stopping = false;
+    // For the end of the process. Derivations not yet started are dropped and
+    // later ones refused, each answered with `failure`. When a derivation is
+    // running and `sideline` takes over, that derivation is abandoned: it
+    // answers `failure` now, its own answer is dropped, and everything queued
+    // behind it or posted later runs on the sideline's thread, in order.
+    void beginFinish(const std::string& failure, const Sideline& sideline);
+    // Stops taking work and waits until everything posted has run, or the
+    // deadline passes. False when something was still running or waiting;
+    // the destructor then leaves it behind rather than wait.
+    bool finish(QDeadlineTimer deadline);
+
+    // The destructor will not wait for a command still running.
+    bool leavesWorkBehind() const { return m_leaveBehind; }
+
+    // True while the thread runs a task of this kind (tests).
+    bool isRunning(Kind kind) const;
+
+private:
+    struct Shared;
+    void answer(Done done, vault::CommandResult result);
+    static void runQueue(const std::shared_ptr<Shared>& shared, bool aside);
+
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_thread;
     int m_outstanding = 0; // owner's thread only
+    bool m_leaveBehind = false;
 };
 
 } // namespace lonta

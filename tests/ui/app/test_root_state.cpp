@@ -3,6 +3,8 @@
 
 #include "root_fixture.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -146,6 +148,24 @@ TEST_F(RootStateTest, FailuresShowTheirMessageAndStayOnTheForm)
         }
         EXPECT_FALSE(provider.isOpen());
     }
+}
+
+// The vault unlocked natively, but its text does not open: the native side
+// locks again (its key does not stay behind the lock screen) and the lock
+// screen shows the parser's message.
+TEST_F(RootStateTest, UnlockedTextThatDoesNotOpenLocksTheVaultAgain)
+{
+    startWith(true);
+    vault.answer("vault_unlock", vault::CommandResult::success(R"("{not json")"));
+    root.submit(QStringLiteral("the right one"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(calls(), (std::vector<std::string>{"vault_unlock", "vault_lock"}));
+    EXPECT_EQ(root.state(), RootState::State::Locked);
+    EXPECT_FALSE(provider.isOpen());
+    QJsonParseError parser{};
+    QJsonDocument::fromJson("{not json", &parser);
+    ASSERT_NE(parser.error, QJsonParseError::NoError);
+    EXPECT_EQ(root.errorMessage(), parser.errorString());
 }
 
 TEST_F(RootStateTest, WhileBusyASecondSubmitIsIgnored)

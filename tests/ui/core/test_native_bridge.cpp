@@ -97,7 +97,8 @@ TEST_F(NativeBridgeTest, AnswersArriveAsJsonValuesOrErrorCodes)
 
     const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock("whatever", d); });
     ASSERT_TRUE(unlocked.ok);
-    EXPECT_EQ(unlocked.value, QJsonValue(QStringLiteral("{\"version\":1}")));
+    EXPECT_EQ(unlocked.text.text(), QStringLiteral("{\"version\":1}"));
+    EXPECT_TRUE(unlocked.value.isNull());
 
     const BridgeResult status = wait([&](BridgeCallback d) { bridge.status(d); });
     ASSERT_TRUE(status.ok);
@@ -115,6 +116,69 @@ TEST_F(NativeBridgeTest, AnswersArriveAsJsonValuesOrErrorCodes)
 
 // Without the desktop shell, backup and restore fail with "desktop_only" and
 // never reach the vault; the rest still works.
+// The document text of an unlock is read from its JSON string straight into
+// the answer (no general parser keeps copies of it); what is not a
+// well-formed string fails.
+TEST_F(NativeBridgeTest, DocumentAnswersAreReadAsJsonStrings)
+{
+    struct Case {
+        const char* label;
+        std::string answer;
+        std::optional<QString> text; // nothing: the answer fails
+    };
+    const Case cases[] = {
+        {"plain", R"("{\"a\":1}")", QStringLiteral("{\"a\":1}")},
+        {"empty", R"("")", QString()},
+        {"short_escapes", R"("\\ \/ \b\f\n\r\t")", QStringLiteral("\\ / \b\f\n\r\t")},
+        {"control_escape", R"("a\u0001b\u001F")",
+            QString::fromLatin1("a\x01"
+                                "b\x1f")},
+        {"utf8", "\"\xc5\x9fifre \xe2\x82\xac \xf0\x9f\x99\x82\"", QStringLiteral("şifre € \U0001F642")},
+        {"escaped_pair", R"("\ud83d\ude42")", QStringLiteral("\U0001F642")},
+        {"raw_control", "\"a\nb\"", std::nullopt},
+        {"bad_escape", R"("\x41")", std::nullopt},
+        {"short_unicode", R"("\u00")", std::nullopt},
+        {"cut_utf8", "\"\xe2\x82\"", std::nullopt},
+        {"overlong_utf8", "\"\xc0\xaf\"", std::nullopt},
+        {"encoded_surrogate", "\"\xed\xa0\x80\"", std::nullopt},
+        {"lone_quote", R"(")", std::nullopt},
+        {"inner_quote", R"("a"b")", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FakeVault fresh;
+        fresh.answer("vault_unlock", vault::CommandResult::success(c.answer));
+        NativeBridge bridge(services, fresh.runner());
+        const BridgeResult result = wait([&](BridgeCallback d) { bridge.unlock("pw", d); });
+        EXPECT_EQ(result.ok, c.text.has_value()) << c.label;
+        if (c.text)
+            EXPECT_EQ(result.text.text(), *c.text) << c.label;
+        else
+            EXPECT_TRUE(result.error.startsWith(QStringLiteral("invalid answer"))) << c.label;
+    }
+}
+
+// Wiping overwrites a buffer that is ours alone, and leaves one that another
+// holder shares; copies of a SecretText share its one buffer.
+TEST(SecretTextTest, WipesOnlyWhatItAloneHolds)
+{
+    QString mine = QStringLiteral("wipe me").repeated(3);
+    wipe(mine);
+    EXPECT_EQ(mine, QString(mine.size(), QChar(0)));
+
+    QString shared = QStringLiteral("shared secret").repeated(2);
+    const QString other = shared;
+    wipe(shared);
+    EXPECT_EQ(other, QStringLiteral("shared secret").repeated(2));
+
+    QByteArray bytes = QByteArrayLiteral("wipe me too").repeated(2);
+    wipe(bytes);
+    EXPECT_EQ(bytes, QByteArray(bytes.size(), '\0'));
+
+    const SecretText held(QStringLiteral("one buffer").repeated(2));
+    const SecretText copy = held; // NOLINT(performance-unnecessary-copy-initialization)
+    EXPECT_EQ(copy.text().constData(), held.text().constData());
+}
+
 TEST_F(NativeBridgeTest, WithoutNativeBridgeBackupAndRestoreAreDesktopOnly)
 {
     NativeBridge bridge(services, vault.runner(), false);

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QJSEngine>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,6 +25,16 @@ VaultDocument withCategory(const VaultDocument& document, const QString& name)
     QStringList categories = document.categories();
     categories.append(name);
     return document.withCategories(categories);
+}
+
+// A document text as vault_import answers it: a JSON string holding the text.
+std::string importAnswer(const QByteArray& documentText)
+{
+    return QJsonDocument(QJsonArray{QString::fromUtf8(documentText)})
+        .toJson(QJsonDocument::Compact)
+        .mid(1)
+        .chopped(1)
+        .toStdString();
 }
 
 VaultDocument withClearSeconds(const VaultDocument& document, double seconds)
@@ -51,7 +62,7 @@ protected:
 
     void change(const QString& category)
     {
-        store->update([&](const VaultDocument& d) { return withCategory(d, category); });
+        store->update([category](const VaultDocument& d) { return withCategory(d, category); });
     }
 
     // The categories of the document carried by one save.
@@ -62,6 +73,17 @@ protected:
             .value("categories")
             .toVariant()
             .toStringList();
+    }
+
+    // Starts a restore of a backup whose document has the category
+    // "restored"; its answer comes as `answer` says.
+    void restore(std::optional<BridgeResult>* answered,
+        vault::CommandResult answer
+        = vault::CommandResult::success(importAnswer(withCategory(defaultDocument(), "restored").toJson())))
+    {
+        vault.answer("vault_import", std::move(answer));
+        store->restore(QStringLiteral("/backups/old.lonta"), QStringLiteral("backup password"),
+            [answered](const BridgeResult& r) { *answered = r; });
     }
 
     ManualTimers timers;
@@ -263,6 +285,149 @@ TEST_F(VaultStoreTest, ReplaceDataDropsThePendingSave)
     EXPECT_EQ(store->data().categories(), QStringList{QStringLiteral("Only")});
 }
 
+// A restore goes after what is pending, which belongs to the vault as it was;
+// a change made while the import runs shows at once and is saved onto the
+// restored document; no save of the old document follows the import.
+TEST_F(VaultStoreTest, RestoreWritesThePendingChangeFirstAndKeepsChangesMadeMeanwhile)
+{
+    QSignalSpy restoring(store.get(), &VaultStore::restoringChanged);
+    change("before");
+    vault.closeGate();
+    std::optional<BridgeResult> answered;
+    restore(&answered);
+    EXPECT_TRUE(store->isRestoring());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vault.someoneWaiting(); }, 5000));
+
+    change("meanwhile");
+    EXPECT_TRUE(store->data().categories().contains("meanwhile")); // shown at once
+    timers.advance(10000); // and not saved over the restore
+    vault.openGate();
+    settle();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(answered->ok);
+    EXPECT_FALSE(store->isRestoring());
+    EXPECT_EQ(restoring.count(), 2);
+    EXPECT_EQ(vault.names(), (std::vector<std::string>{"vault_save", "vault_import"}));
+    EXPECT_TRUE(categoriesIn(vault.saved()[0]).contains("before"));
+
+    const QStringList shown = store->data().categories();
+    EXPECT_TRUE(shown.contains("restored"));
+    EXPECT_TRUE(shown.contains("meanwhile"));
+    EXPECT_FALSE(shown.contains("before"));
+    EXPECT_EQ(store->saveStateText(), QStringLiteral("saving"));
+    timers.advance(350);
+    settle();
+    ASSERT_EQ(vault.names(), (std::vector<std::string>{"vault_save", "vault_import", "vault_save"}));
+    EXPECT_EQ(vault.saved()[1], store->data().toJson().toStdString());
+    EXPECT_EQ(store->saveStateText(), QStringLiteral("saved"));
+}
+
+// What the restore's answer leads to, for a change made while it ran.
+TEST_F(VaultStoreTest, RestoreAnswersDecideWhatIsSaved)
+{
+    struct Case {
+        const char* name;
+        vault::CommandResult answer;
+        bool ok;
+        std::vector<std::string> calls; // after the import
+        bool locks;
+    };
+    const Case cases[] = {
+        // The vault is as it was: the change is saved as usual, under the present key.
+        {"wrong_password", vault::CommandResult::failure("wrong_password"), false, {"vault_save"}, false},
+        // The vault holds a backup whose text cannot be shown: nothing of the
+        // old document may be written over it, and the store locks.
+        {"unreadable", vault::CommandResult::success(R"("{not json")"), false, {"vault_lock"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeVault fresh;
+        NativeBridge freshBridge{PlatformServices{}, fresh.runner()};
+        freshBridge.setTimerSource(&timers);
+        VaultStore restoring(freshBridge, defaultDocument());
+        QSignalSpy lockedOut(&restoring, &VaultStore::lockedOut);
+        fresh.closeGate();
+        fresh.answer("vault_import", c.answer);
+        std::optional<BridgeResult> answered;
+        restoring.restore(QStringLiteral("/b.lonta"), QStringLiteral("pw"),
+            [&answered](const BridgeResult& r) { answered = r; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.someoneWaiting(); }, 5000));
+        restoring.update([](const VaultDocument& d) { return withCategory(d, "meanwhile"); });
+        fresh.openGate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }, 5000));
+        timers.advance(350);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return freshBridge.pendingOperations() == 0; }, 5000));
+        EXPECT_EQ(answered->ok, c.ok);
+        EXPECT_FALSE(answered->error.isEmpty());
+        std::vector<std::string> expected{"vault_import"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(fresh.names(), expected);
+        EXPECT_EQ(lockedOut.count(), c.locks ? 1 : 0);
+        if (!c.locks) {
+            EXPECT_TRUE(categoriesIn(fresh.saved().back()).contains("meanwhile"));
+        }
+    }
+}
+
+// Locking during a restore waits for it, and then writes the restored
+// document with what changed meanwhile.
+TEST_F(VaultStoreTest, LockDuringARestoreWritesTheRestoredDocument)
+{
+    QSignalSpy lockedOut(store.get(), &VaultStore::lockedOut);
+    vault.closeGate();
+    std::optional<BridgeResult> answered;
+    restore(&answered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vault.someoneWaiting(); }, 5000));
+    change("meanwhile");
+    store->lock();
+    EXPECT_TRUE(store->isLocking());
+    vault.openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockedOut.count() == 1; }, 5000));
+    EXPECT_EQ(vault.names(), (std::vector<std::string>{"vault_import", "vault_save", "vault_lock"}));
+    const QStringList saved = categoriesIn(vault.saved().back());
+    EXPECT_TRUE(saved.contains("restored"));
+    EXPECT_TRUE(saved.contains("meanwhile"));
+}
+
+// The lock writes the newest document when its turn comes on the worker: a
+// change made while it waits behind a slow save is written, not lost.
+TEST_F(VaultStoreTest, AChangeMadeWhileTheLockWaitsIsWritten)
+{
+    QSignalSpy lockedOut(store.get(), &VaultStore::lockedOut);
+    QSignalSpy toasts(store.get(), &VaultStore::toastRequested);
+    vault.closeGate();
+    change("first");
+    timers.advance(350);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vault.someoneWaiting(); }, 5000));
+    store->lock();
+    change("while locking");
+    timers.advance(1000);
+    vault.openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockedOut.count() == 1; }, 5000));
+    settle();
+    EXPECT_EQ(vault.names(), (std::vector<std::string>{"vault_save", "vault_save", "vault_lock"}));
+    EXPECT_TRUE(categoriesIn(vault.saved()[1]).contains("while locking"));
+    EXPECT_EQ(toasts.count(), 0);
+}
+
+// Once the vault is locking natively no save can reach it: a change made
+// then issues none (which would fail as "Could not save" on the lock screen).
+TEST_F(VaultStoreTest, NoSaveIsIssuedOnceTheVaultIsLocking)
+{
+    QSignalSpy lockedOut(store.get(), &VaultStore::lockedOut);
+    QSignalSpy toasts(store.get(), &VaultStore::toastRequested);
+    vault.closeGate();
+    store->lock();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vault.someoneWaiting(); }, 5000));
+    change("too late");
+    timers.advance(1000);
+    vault.openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockedOut.count() == 1; }, 5000));
+    settle();
+    EXPECT_EQ(vault.names(), std::vector<std::string>{"vault_lock"});
+    EXPECT_EQ(toasts.count(), 0);
+}
+
 TEST_F(VaultStoreTest, NavigateAlwaysAnnounces)
 {
     QSignalSpy navChanged(store.get(), &VaultStore::navChanged);
@@ -390,6 +555,19 @@ TEST_F(VaultStoreTest, FailedCopyShowsErrorAndSchedulesNothing)
     EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("Could not copy: clipboard busy"));
     EXPECT_EQ(toasts[0][1].toString(), QStringLiteral("error"));
     EXPECT_FALSE(bridge.clipboardClearPending());
+}
+
+// A failed copy leaves the clear of the earlier one in place: that secret is
+// still on the clipboard.
+TEST_F(VaultStoreTest, FailedCopyKeepsTheEarlierClear)
+{
+    store->copy(QStringLiteral("first secret"), QStringLiteral("Password"));
+    timers.advance(10000);
+    clipboard.failWith = QStringLiteral("clipboard busy");
+    store->copy(QStringLiteral("second"), QStringLiteral("Password"));
+    EXPECT_TRUE(bridge.clipboardClearPending());
+    timers.advance(20000);
+    EXPECT_EQ(clipboard.clears, 1);
 }
 
 // Locking discards the store but not the pending clear: a copied password
@@ -543,6 +721,45 @@ TEST(VaultProvider, QmlRootOpensAndScreensReachTheStore)
         VaultStore::current()->lock();
         ASSERT_TRUE(QTest::qWaitFor([&] { return root->property("locks").toInt() == 1; }, 5000));
         EXPECT_EQ(root->property("page").toString(), QStringLiteral("none"));
+    }
+    NativeBridge::setInstance(nullptr);
+}
+
+// The restore dialog's call from QML: the callback gets { ok, error }, and
+// `restoring` says that the restore is under way.
+TEST(VaultProvider, QmlRestoreAnswersItsCallback)
+{
+    lonta::testing::ensureApp();
+    FakeVault vault;
+    vault.answer("vault_import", vault::CommandResult::failure("wrong_password"));
+    NativeBridge bridge({}, vault.runner());
+    NativeBridge::setInstance(&bridge);
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Lonta.Core
+            QtObject {
+                property var answer
+                property bool wasRestoring
+                Component.onCompleted: {
+                    Vault.open(Vault.defaultDocumentText())
+                    Vault.store.restore("/backups/old.lonta", "not it", function (r) { answer = r })
+                    wasRestoring = Vault.store.restoring
+                }
+            })",
+            QUrl(QStringLiteral("qrc:/test/Restore.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        EXPECT_TRUE(root->property("wasRestoring").toBool());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !root->property("answer").isNull(); }, 5000));
+        const QVariantMap answer = root->property("answer").toMap();
+        EXPECT_EQ(answer.value("ok"), false);
+        EXPECT_EQ(answer.value("error"), QStringLiteral("wrong_password"));
+        EXPECT_EQ(vault.names(), std::vector<std::string>{"vault_import"});
+        EXPECT_EQ(vault.calls()[0].args.at("password"), "not it");
     }
     NativeBridge::setInstance(nullptr);
 }

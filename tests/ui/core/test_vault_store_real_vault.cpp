@@ -99,9 +99,9 @@ TEST_F(RealVaultTest, CreateUnlockChangeSaveLock)
     // The next unlock opens everything that was changed.
     const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock(password, d); });
     ASSERT_TRUE(unlocked.ok) << unlocked.error.toStdString();
-    ASSERT_TRUE(unlocked.value.isString());
+    ASSERT_FALSE(unlocked.text.isNull());
     QString error;
-    auto reopened = openDocumentText(unlocked.value.toString(), &error);
+    auto reopened = openDocumentText(unlocked.text.text(), &error);
     ASSERT_TRUE(reopened) << error.toStdString();
     EXPECT_EQ(reopened->categories(), QStringList{QStringLiteral("Ünïcode & co")});
     EXPECT_TRUE(reopened->settings().sidebarCollapsed);
@@ -126,6 +126,5 @@ TEST_F(RealVaultTest, FlushAndWaitAtCloseKeepsTheLastChange)
     }
     const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock(password, d); });
     ASSERT_TRUE(unlocked.ok);
-    EXPECT_EQ(
-        openDocumentText(unlocked.value.toString())->notified(), QStringList{QStringLiteral("closing")});
+    EXPECT_EQ(openDocumentText(unlocked.text.text())->notified(), QStringList{QStringLiteral("closing")});
 }

@@ -5,8 +5,13 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 using namespace lonta;
 using lonta::testing::FakeVault;
@@ -122,4 +127,112 @@ TEST_F(VaultWorkerTest, DestroyingFinishesQueuedSaves)
         vault.openGate();
     }
     EXPECT_EQ(vault.saved(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
+
+namespace {
+
+// A key derivation that runs until the test lets it go.
+struct HeldDerivation {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> returned{false};
+
+    VaultWorker::Task task()
+    {
+        return [this] {
+            released.wait();
+            returned = true;
+            return vault::CommandResult::success("\"document\"");
+        };
+    }
+};
+
+VaultWorker::Sideline besideOnAThread()
+{
+    return [](std::function<void()> runQueue) {
+        std::thread(std::move(runQueue)).detach();
+        return true;
+    };
+}
+
+} // namespace
+
+// At the end of the process a running derivation is abandoned: it answers
+// "closing" at once, derivations queued or posted later are refused, what is
+// queued behind it runs beside it in order, and its own answer never comes.
+TEST_F(VaultWorkerTest, FinishingAbandonsARunningDerivation)
+{
+    HeldDerivation derivation;
+    std::vector<std::string> answered;
+    auto note = [&](std::string what) {
+        return [&answered, what](const vault::CommandResult& r) {
+            answered.push_back(what + (r.ok ? ":ok" : ":" + r.error));
+        };
+    };
+    auto quick = [] { return vault::CommandResult::success("null"); };
+    {
+        VaultWorker worker;
+        worker.post(derivation.task(), note("running"), VaultWorker::Kind::Derivation);
+        worker.post(quick, note("save 1"));
+        worker.post(quick, note("queued derivation"), VaultWorker::Kind::Derivation);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return worker.isRunning(VaultWorker::Kind::Derivation); }, 5000));
+
+        worker.beginFinish("closing", besideOnAThread());
+        worker.post(quick, note("save 2"));
+        worker.post(quick, note("later derivation"), VaultWorker::Kind::Derivation);
+        EXPECT_TRUE(worker.finish(QDeadlineTimer(5000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return worker.outstanding() == 0; }, 5000));
+        EXPECT_TRUE(worker.leavesWorkBehind());
+        const std::set<std::string> got(answered.begin(), answered.end());
+        EXPECT_EQ(got,
+            (std::set<std::string>{"running:closing", "save 1:ok", "queued derivation:closing", "save 2:ok",
+                "later derivation:closing"}));
+        const auto at
+            = [&](const std::string& what) { return std::find(answered.begin(), answered.end(), what); };
+        EXPECT_LT(at("save 1:ok"), at("save 2:ok"));
+    } // the destructor does not wait for the derivation
+    derivation.release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return derivation.returned.load(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(answered.size(), 5u); // its own answer is dropped
+}
+
+// A derivation that has already taken effect only has to finish: the worker
+// answers it and goes on with the queue as usual.
+TEST_F(VaultWorkerTest, FinishingLetsADerivationThatTookEffectEnd)
+{
+    HeldDerivation derivation;
+    std::vector<std::string> answered;
+    VaultWorker worker;
+    worker.post(
+        derivation.task(),
+        [&](const vault::CommandResult& r) { answered.push_back(r.ok ? "derived" : r.error); },
+        VaultWorker::Kind::Derivation);
+    worker.post([] { return vault::CommandResult::success("null"); },
+        [&](const vault::CommandResult&) { answered.push_back("save"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.isRunning(VaultWorker::Kind::Derivation); }, 5000));
+    worker.beginFinish("closing", [](std::function<void()>) { return false; });
+    derivation.release.set_value();
+    EXPECT_TRUE(worker.finish(QDeadlineTimer(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, 5000));
+    EXPECT_EQ(answered, (std::vector<std::string>{"derived", "save"}));
+    EXPECT_FALSE(worker.leavesWorkBehind());
+}
+
+// finish() gives up at its deadline on a command that does not end, and the
+// destructor then leaves it behind instead of waiting.
+TEST_F(VaultWorkerTest, FinishGivesUpAtTheDeadline)
+{
+    HeldDerivation slow;
+    {
+        VaultWorker worker;
+        worker.post(slow.task(), {});
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_FALSE(worker.finish(QDeadlineTimer(200)));
+        EXPECT_LT(elapsed.elapsed(), 3000);
+        EXPECT_TRUE(worker.leavesWorkBehind());
+    }
+    slow.release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow.returned.load(); }, 5000));
 }
