@@ -9,6 +9,7 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -25,15 +26,35 @@ using testing::TempDir;
 
 constexpr const char* kPassword = "crash test password";
 constexpr int kTrials = 40;
-constexpr int kMaxDelayMicroseconds = 100'000;
+// A save takes a few milliseconds (two flushes to the disk); the kill lands
+// within the next few saves.
+constexpr int kMaxDelayMicroseconds = 20'000;
+constexpr int kStartTimeoutMs = 30'000;
 
 struct SaverRun {
     int status = 0;
+    bool saving = false; // it reported a save before it was killed
     std::optional<std::size_t> last_saved; // the last save the saver saw return
 };
 
-// Starts the saver on `base`, kills it after `delay` microseconds and
-// collects what it reported.
+// Waits up to `timeout_ms` for the first line on `fd` and appends what came.
+bool wait_for_line(int fd, std::string& output, int timeout_ms)
+{
+    char buffer[4096];
+    while (output.find('\n') == std::string::npos) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, timeout_ms) <= 0)
+            return false;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+// Starts the saver on `base`, lets it report its first save, kills it
+// `delay` microseconds later, and collects what it reported.
 SaverRun run_and_kill(const std::filesystem::path& base, int delay)
 {
     SaverRun run;
@@ -49,11 +70,12 @@ SaverRun run_and_kill(const std::filesystem::path& base, int delay)
         ::_exit(127);
     }
     ::close(out[1]);
+    std::string output;
+    run.saving = wait_for_line(out[0], output, kStartTimeoutMs);
     ::usleep(static_cast<useconds_t>(delay));
     ::kill(child, SIGKILL);
     ::waitpid(child, &run.status, 0);
 
-    std::string output;
     char buffer[4096];
     for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
         output.append(buffer, static_cast<std::size_t>(got));
@@ -61,7 +83,7 @@ SaverRun run_and_kill(const std::filesystem::path& base, int delay)
     // Only a whole line counts: the kill may cut one short.
     const std::size_t end = output.rfind('\n');
     if (end != std::string::npos) {
-        const std::size_t start = output.rfind('\n', end - 1);
+        const std::size_t start = end == 0 ? std::string::npos : output.rfind('\n', end - 1);
         run.last_saved = std::stoull(output.substr(start == std::string::npos ? 0 : start + 1));
     }
     return run;
@@ -85,6 +107,7 @@ TEST(CrashSafety, AKilledSaverAlwaysLeavesOneWholeSavedVersion)
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         const SaverRun run = run_and_kill(dir.path(), delay(random));
+        ASSERT_TRUE(run.saving) << "the saver reported no save";
         ASSERT_TRUE(WIFSIGNALED(run.status)) << "the saver stopped on its own";
         if (std::filesystem::exists(folder / "vault.lonta.tmp"))
             ++inside_a_save;
@@ -105,7 +128,6 @@ TEST(CrashSafety, AKilledSaverAlwaysLeavesOneWholeSavedVersion)
     }
     ::testing::Test::RecordProperty("killed_inside_a_save", inside_a_save);
     ::testing::Test::RecordProperty("last_document", static_cast<int>(on_disk));
-    EXPECT_GT(on_disk, 0u) << "no save ever completed";
 }
 
 #endif
