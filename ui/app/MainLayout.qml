@@ -123,6 +123,7 @@ Item {
 
         VaultPage {
             store: root.store
+            formatMoney: (amount, currency) => Money.format(amount, currency)
         }
     }
 

@@ -43,6 +43,7 @@ ComboBox {
 
     contentItem: Text {
         text: root.displayText
+        textFormat: Text.PlainText
         font: root.font
         color: root.currentIndex >= 0 ? Theme.text : Theme.faintText
         verticalAlignment: Text.AlignVCenter
@@ -103,6 +104,7 @@ ComboBox {
                 anchors.verticalCenter: parent.verticalCenter
                 width: option.availableWidth - check.width - parent.spacing
                 text: option.text
+                textFormat: Text.PlainText
                 font: root.font
                 color: Theme.text
                 elide: Text.ElideRight

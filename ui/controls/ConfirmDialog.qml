@@ -20,6 +20,7 @@ ModalDialog {
     Text {
         Layout.fillWidth: true
         text: root.message
+        textFormat: Text.PlainText
         font: Theme.bodyFont
         color: Theme.mutedText
         wrapMode: Text.Wrap

@@ -117,41 +117,32 @@ void BackupActions::openRestore(const QString& path)
 void BackupActions::restore(const QString& password)
 {
     NativeBridge* native = bridge();
-    if (!native || !m_store || m_restoring || m_restorePath.isEmpty() || password.isEmpty())
+    if (!native || !m_store || m_restoring || m_store->isRestoring() || m_restorePath.isEmpty()
+        || password.isEmpty())
         return;
     setRestoring(true);
     setRestoreError({});
-    // Nothing of the old document may be saved after the backup has replaced
-    // the vault: the bridge runs commands in order, so what is pending goes
-    // first.
-    m_store->flush();
+    // The store writes what is pending first and keeps every later change for
+    // the restored document, so nothing of the old vault lands over the backup.
     const int request = ++m_restoreRequest;
     QPointer<BackupActions> self(this);
-    native->importFrom(m_restorePath, password, [self, request](const BridgeResult& result) {
+    QPointer<VaultStore> store(m_store.data());
+    m_store->restore(m_restorePath, password, [self, store, request](const BridgeResult& result) {
         if (!self || request != self->m_restoreRequest)
             return;
-        NativeBridge* native = self->bridge();
-        const auto fail = [&](const QString& failure) {
-            self->setRestoreError(native ? native->errorMessage(failure) : failure);
-            self->setRestoring(false);
-        };
-        if (!result.ok)
-            return fail(result.error);
-        QString error;
-        std::optional<RestoredDocument> restored = openRestoredDocument(result.value.toString(), &error);
-        if (!restored)
-            return fail(error.isEmpty() ? QStringLiteral("invalid_vault") : error);
-        if (!self->m_store)
-            return fail(QStringLiteral("vault_locked"));
-        VaultStore* store = self->m_store;
-        // The vault already holds the backup: in place without a save, then
-        // the rollover's payments through update, which saves them.
-        store->replaceData(restored->opened);
-        if (!restored->rolled.isSameAs(restored->opened))
-            store->update([](const VaultDocument& document) { return rollOverDocument(document); });
         self->setRestoring(false);
+        if (!result.ok) {
+            NativeBridge* native = self->bridge();
+            self->setRestoreError(native ? native->errorMessage(result.error) : result.error);
+            return;
+        }
         self->setRestorePath({});
-        store->toast(translate(QStringLiteral("settings.backup.restored")), QStringLiteral("success"));
+        if (store) {
+            // Payments that fell due while the backup sat on the shelf, saved
+            // as any change is (nothing is saved when none did).
+            store->update([](const VaultDocument& document) { return rollOverDocument(document); });
+            store->toast(translate(QStringLiteral("settings.backup.restored")), QStringLiteral("success"));
+        }
         emit self->restored();
     });
 }

@@ -127,15 +127,6 @@ VaultDocument clearPaymentHistory(const VaultDocument& document)
     return changed ? document.withSubscriptions(std::move(subscriptions)) : document;
 }
 
-std::optional<RestoredDocument> openRestoredDocument(const QString& text, QString* error)
-{
-    std::optional<VaultDocument> opened = openDocumentText(text, error);
-    if (!opened)
-        return std::nullopt;
-    VaultDocument rolled = rollOverDocument(*opened);
-    return RestoredDocument{std::move(*opened), std::move(rolled)};
-}
-
 int passwordCodePoints(const QString& password)
 {
     int count = 0;

@@ -69,14 +69,6 @@ bool canAddCategory(const QString& text, const QStringList& categories);
 // same document when there are no payments.
 VaultDocument clearPaymentHistory(const VaultDocument& document);
 
-// The document a restored backup opens as: its text parsed and normalised,
-// then rolled over. Nothing, and `error` set, when the text does not open.
-struct RestoredDocument {
-    VaultDocument opened; // as normalised, for replaceData
-    VaultDocument rolled; // after the rollover; the same as `opened` when nothing was overdue
-};
-std::optional<RestoredDocument> openRestoredDocument(const QString& text, QString* error);
-
 // A password's length as the vault counts it: in code points, so a character
 // outside the Basic Multilingual Plane (an emoji) counts once.
 int passwordCodePoints(const QString& password);

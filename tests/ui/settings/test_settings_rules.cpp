@@ -167,22 +167,4 @@ TEST(SettingsRules, PasswordLengthInCodePoints)
     EXPECT_EQ(passwordCodePoints(QString()), 0);
 }
 
-TEST(SettingsRules, ARestoredDocumentOpensAndRollsOver)
-{
-    QString error;
-    EXPECT_FALSE(openRestoredDocument(QStringLiteral("not json"), &error));
-    EXPECT_FALSE(error.isEmpty());
-
-    ScopedClock clock(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
-    const QString text
-        = QStringLiteral(R"({"subscriptions":[{"id":"s","name":"Late","price":5,"currency":"USD",)"
-                         R"("cycle":"monthly","startDate":"2025-01-07","nextBillingDate":"2025-03-07",)"
-                         R"("status":"active","payments":[]}]})");
-    const std::optional<RestoredDocument> restored = openRestoredDocument(text, &error);
-    ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->opened.subscriptions().first().nextBillingDate, QStringLiteral("2025-03-07"));
-    EXPECT_EQ(restored->rolled.subscriptions().first().nextBillingDate, QStringLiteral("2025-04-07"));
-    EXPECT_EQ(restored->opened.categories().size(), 13) << "normalised";
-}
-
 } // namespace
