@@ -47,8 +47,7 @@ ColumnLayout {
 
                     required property string modelData
                     readonly property bool chosen: root.draft.color === modelData
-                    // Colours are named after the card colour itself.
-                    readonly property string colourName: modelData.charAt(0).toUpperCase() + modelData.slice(1)
+                    readonly property string colourName: Tr.t("item.colors." + modelData)
 
                     objectName: "swatch-" + modelData
                     implicitWidth: 30

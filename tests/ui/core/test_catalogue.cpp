@@ -72,7 +72,7 @@ TEST(Catalogue, NamespacesAndTheirSizes)
         {"errors", 13},
         {"gen", 15},
         {"import", 58},
-        {"item", 72},
+        {"item", 79},
         {"itemType", 4},
         {"lock", 14},
         {"nav", 21},
