@@ -19,7 +19,7 @@ AbstractButton {
     signal picked(string day)
 
     readonly property int firstYear: 1940
-    readonly property int lastYear: new Date().getFullYear() + 10
+    readonly property int lastYear: Number(Tr.today().slice(0, 4)) + 10
     locale: Qt.locale(Tr.locale.replace("-", "_"))
 
     function dayString(date) {
@@ -28,8 +28,8 @@ AbstractButton {
     }
 
     function parseDay(text) {
-        const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(text);
-        return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : null;
+        const parts = Tr.dayParts(text);
+        return parts.length === 3 ? new Date(parts[0], parts[1] - 1, parts[2]) : null;
     }
 
     function pick(date) {
@@ -95,7 +95,7 @@ AbstractButton {
         // The month on show and the day the keyboard is on.
         property int month: 0
         property int year: 2000
-        property date cursor: new Date()
+        property date cursor: root.parseDay(Tr.today())
 
         function show(date) {
             const clamped = date.getFullYear() < root.firstYear ? new Date(root.firstYear, 0, 1)
@@ -126,7 +126,7 @@ AbstractButton {
         width: 300
         padding: Theme.spacingM
         focus: true
-        onAboutToShow: show(root.parseDay(root.value) || new Date())
+        onAboutToShow: show(root.parseDay(root.value) || root.parseDay(Tr.today()))
         onOpened: grid.forceActiveFocus()
 
         contentItem: ColumnLayout {

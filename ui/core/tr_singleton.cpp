@@ -1,5 +1,7 @@
 #include "tr_singleton.h"
 
+#include "clock.h"
+#include "day_string.h"
 #include "translator.h"
 
 namespace lonta {
@@ -77,6 +79,19 @@ QString TrSingleton::languageLabel(const QString& language) const
 QString TrSingleton::formatDate(const QString& day, const QString& format) const
 {
     return Translator::formatDate(day, format);
+}
+
+QVariantList TrSingleton::dayParts(const QString& day) const
+{
+    const QDate date = dayFromString(day);
+    if (!date.isValid())
+        return {};
+    return {date.year(), date.month(), date.day()};
+}
+
+QString TrSingleton::today() const
+{
+    return dayToString(Clock::today());
 }
 
 QString TrSingleton::formatShortDate(const QString& day) const

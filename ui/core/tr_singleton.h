@@ -47,6 +47,12 @@ public:
     Q_INVOKABLE QString formatAge(const QString& isoTimestamp) const;
     Q_INVOKABLE QString formatPercent(double fraction) const;
 
+    // A stored day as [year, month, day] for a date picker, read as every
+    // other stored day is; [] when it does not read as a day.
+    Q_INVOKABLE QVariantList dayParts(const QString& day) const;
+    // Today on the app's clock, as a stored day.
+    Q_INVOKABLE QString today() const;
+
     Q_INVOKABLE QString capitalise(const QString& text) const;
     Q_INVOKABLE QString toUpper(const QString& text) const;
     Q_INVOKABLE QString toLower(const QString& text) const;

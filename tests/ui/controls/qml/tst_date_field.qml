@@ -96,6 +96,22 @@ TestCase {
         compare(field.value, "2024-03-01");
     }
 
+    function test_readsStoredDaysAsTheVaultDoes_data() {
+        return [
+            { tag: "plain", text: "2024-02-21", day: "2024-02-21" },
+            { tag: "unpadded", text: "2024-2-5", day: "2024-02-05" },
+            { tag: "carried over", text: "2023-02-30", day: "2023-03-02" },
+            { tag: "not a day", text: "soon", day: "" },
+            { tag: "empty", text: "", day: "" },
+        ];
+    }
+
+    function test_readsStoredDaysAsTheVaultDoes(data) {
+        const field = createTemporaryObject(fieldComponent, testCase);
+        const parsed = field.parseDay(data.text);
+        compare(parsed ? field.dayString(parsed) : "", data.day);
+    }
+
     function test_yearsRunFrom1940ToTenYearsAhead() {
         const field = createTemporaryObject(fieldComponent, testCase, { value: "1940-01-05" });
         compare(field.firstYear, 1940);
