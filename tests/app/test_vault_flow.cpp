@@ -4,6 +4,7 @@
 
 #include "app_harness.h"
 #include "item_draft.h"
+#include "money.h"
 #include "translator.h"
 #include "vault_browser_model.h"
 #include "vault_store.h"
@@ -297,13 +298,34 @@ TEST_F(DemoVaultFlowTest, RowsAndSecretsSpeakToAssistiveTechnology)
     EXPECT_FALSE(accessibleName(values.last()).contains(itemNamed("Netflix")->password));
 }
 
+TEST_F(DemoVaultFlowTest, ACardListsTheSubscriptionsItPaysWithTheirPrices)
+{
+    const VaultItem* card = itemNamed("Bonus Platinum");
+    ASSERT_TRUE(card);
+    browser()->select(card->id);
+    AppHarness::settle();
+    QList<QQuickItem*> rows;
+    findAllIn(inPage("subscriptionSection"), "linkedSubscription", rows);
+    QStringList expected;
+    for (const Subscription& sub : app.store()->data().subscriptions())
+        if (sub.cardId == card->id)
+            expected.append(sub.name + ", " + translate("status." + sub.status) + ", "
+                + formatMoney(sub.price, sub.currency) + "/" + translate("cycleShort." + sub.cycle));
+    ASSERT_FALSE(expected.isEmpty());
+    QStringList shown;
+    for (QQuickItem* row : rows)
+        shown.append(accessibleName(row));
+    EXPECT_EQ(shown, expected) << "in document order, money as the locale writes it";
+}
+
 TEST_F(DemoVaultFlowTest, TheListTakesTheKeyboard)
 {
     QQuickItem* list = inPage("vaultList");
     QQuickItem* focused = app.window()->activeFocusItem();
     ASSERT_TRUE(list && list->hasActiveFocus())
         << "the page opens with the keyboard in the list, not in "
-        << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString()
+        << (focused ? focused->metaObject()->className() + std::string(" ")
+                       + focused->objectName().toStdString()
                     : std::string("nothing"));
     const QString first = browser()->items()->idAt(0);
     const QString second = browser()->items()->idAt(1);

@@ -302,6 +302,7 @@ FocusScope {
                     delegate: AbstractButton {
                         id: subscriptionRow
 
+                        objectName: "linkedSubscription"
                         required property string subscriptionId
                         required property string name
                         required property string status
