@@ -287,7 +287,8 @@ TEST_F(ReportsFlowTest, TheCardDialogAddsAndEditsThroughTheItemEditor)
     draft->setProperty("number", QStringLiteral("4111111111111111"));
     ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogSave"))));
     AppHarness::settle();
-    EXPECT_FALSE(dialog->property("visible").toBool());
+    // Its closing transition runs on the wall clock, which a loaded machine stretches.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
     const VaultItem* added = app.store()->data().findItem(wallet->property("selectedId").toString());
     ASSERT_TRUE(added);
     EXPECT_EQ(added->name, QStringLiteral("Shopping"));
@@ -315,7 +316,8 @@ TEST_F(ReportsFlowTest, TheCardDialogAddsAndEditsThroughTheItemEditor)
     AppHarness::settle();
     ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogCancel"))));
     AppHarness::settle();
-    EXPECT_FALSE(dialog->property("visible").toBool());
+    // Its closing transition runs on the wall clock, which a loaded machine stretches.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
     EXPECT_EQ(app.store()->data().items().size(), 5);
 }
 
