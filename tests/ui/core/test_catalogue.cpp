@@ -71,7 +71,7 @@ TEST(Catalogue, NamespacesAndTheirSizes)
         {"dash", 47},
         {"errors", 13},
         {"gen", 15},
-        {"import", 58},
+        {"import", 59},
         {"item", 72},
         {"itemType", 4},
         {"lock", 14},
