@@ -287,11 +287,9 @@ void ImportActions::cancel()
         recount();
         setState(State::Idle);
         break;
-    case State::OfferDelete:
-        keepFile();
-        break;
     case State::Idle:
     case State::Importing:
+    case State::OfferDelete: // answered by keepFile() or deleteFile()
         break;
     }
 }

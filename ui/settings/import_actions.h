@@ -86,7 +86,8 @@ public:
     // Adds what the preview shows as one change, then offers to delete the
     // file once the vault has saved it.
     Q_INVOKABLE void importItems();
-    // Closes the preview or the error, or forgets a read under way.
+    // Closes the preview or the error, or forgets a read under way; later
+    // states are not the preview's to end.
     Q_INVOKABLE void cancel();
     // The answer to the offer; deleting runs on a worker thread and ends in
     // a notice.

@@ -47,10 +47,10 @@ QSet<QString> placeholders(const QString& text)
     return names;
 }
 
-TEST(Catalogue, BothLanguagesHoldTheSame560Keys)
+TEST(Catalogue, BothLanguagesHoldTheSame561Keys)
 {
-    EXPECT_EQ(catalogue("tr").size(), 560);
-    EXPECT_EQ(catalogue("en").size(), 560);
+    EXPECT_EQ(catalogue("tr").size(), 561);
+    EXPECT_EQ(catalogue("en").size(), 561);
     const QSet<QString> tr = keySet(catalogue("tr"));
     const QSet<QString> en = keySet(catalogue("en"));
     for (const QString& key : tr - en)
