@@ -9,10 +9,10 @@
 #include "settings_model.h"
 #include "vault_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QQuickItem>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace lonta::testing {
@@ -86,7 +86,10 @@ const char* kExport = R"({
 
 void shootImport(Shooter& shooter, AppHarness& app, ImportActions& importer, const QString& suffix)
 {
-    QTemporaryDir dir;
+    // A fixed folder: the offer to delete shows the path, and the pictures
+    // should not change from run to run.
+    QDir dir(QDir::temp().filePath(QStringLiteral("lonta-import-example")));
+    dir.mkpath(QStringLiteral("."));
     const auto show = [&](const char* name, const QByteArray& content) -> bool {
         const QString path = dir.filePath(QLatin1String(name));
         QFile file(path);
@@ -114,6 +117,24 @@ void shootImport(Shooter& shooter, AppHarness& app, ImportActions& importer, con
         shooter.fail("no import error" + suffix);
     importer.cancel();
     AppHarness::settle(200);
+
+    // The offer to delete the export needs a real import; it comes last, as
+    // only the folded sidebar is shot after the settings.
+    if (show("bitwarden_export.json", kExport)) {
+        importer.importItems();
+        if (QTest::qWaitFor([&] { return importer.state() == ImportActions::State::OfferDelete; }, 10000)) {
+            AppHarness::settle(250);
+            shooter.shoot(app, "settings-import-delete" + suffix);
+        } else {
+            shooter.fail("no offer to delete the export" + suffix);
+        }
+    } else {
+        shooter.fail("no import preview" + suffix);
+    }
+    importer.keepFile();
+    importer.cancel();
+    AppHarness::settle(200);
+    dir.removeRecursively();
 }
 
 } // namespace
