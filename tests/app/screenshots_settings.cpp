@@ -2,14 +2,18 @@
 
 #include "app_harness.h"
 #include "backup_actions.h"
+#include "import_actions.h"
 #include "password_change.h"
 #include "root_state.h"
 #include "screenshots.h"
 #include "settings_model.h"
 #include "vault_store.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QQuickItem>
+#include <QTest>
 
 namespace lonta::testing {
 
@@ -61,6 +65,76 @@ void shootPalette(Shooter& shooter, AppHarness& app, const QString& suffix)
         shooter.shoot(app, "palette-empty" + suffix);
     app.rootState()->setPaletteOpen(false);
     AppHarness::settle(200);
+}
+
+// A Bitwarden export with one login the demo vault already holds.
+const char* kExport = R"({
+  "encrypted": false,
+  "items": [
+    {"type": 1, "name": "GitHub", "login": {"username": "deniz.aydin", "password": "x",
+      "uris": [{"uri": "https://github.com"}]}},
+    {"type": 1, "name": "Dropbox", "login": {"username": "deniz@example.com", "password": "x",
+      "uris": [{"uri": "https://www.dropbox.com"}]}},
+    {"type": 1, "name": "Figma", "login": {"username": "deniz@example.com", "password": "x",
+      "uris": [{"uri": "https://www.figma.com"}]}},
+    {"type": 1, "name": "Trendyol", "login": {"username": "deniz.aydin", "password": "x",
+      "uris": [{"uri": "https://www.trendyol.com"}]}},
+    {"type": 3, "name": "Enpara", "card": {"cardholderName": "Deniz Aydin", "number": "4000000000000002"}},
+    {"type": 2, "name": "Router", "notes": "admin / admin", "secureNote": {"type": 0}}
+  ]
+})";
+
+void shootImport(Shooter& shooter, AppHarness& app, ImportActions& importer, const QString& suffix)
+{
+    // A fixed folder: the offer to delete shows the path, and the pictures
+    // should not change from run to run.
+    QDir dir(QDir::temp().filePath(QStringLiteral("lonta-import-example")));
+    dir.mkpath(QStringLiteral("."));
+    const auto show = [&](const char* name, const QByteArray& content) -> bool {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(content);
+        file.close();
+        importer.openFile(path);
+        if (!QTest::qWaitFor([&] { return importer.state() != ImportActions::State::Reading; }, 10000))
+            return false;
+        AppHarness::settle(250);
+        return app.find(QStringLiteral("importDialog")) != nullptr;
+    };
+
+    if (show("bitwarden_export.json", kExport))
+        shooter.shoot(app, "settings-import" + suffix);
+    else
+        shooter.fail("no import preview" + suffix);
+    importer.cancel();
+    AppHarness::settle(200);
+
+    if (show("passwords.json", R"({"encrypted": true, "passwordProtected": true, "data": "2.AAA"})"))
+        shooter.shoot(app, "settings-import-error" + suffix);
+    else
+        shooter.fail("no import error" + suffix);
+    importer.cancel();
+    AppHarness::settle(200);
+
+    // The offer to delete the export needs a real import; it comes last, as
+    // only the folded sidebar is shot after the settings.
+    if (show("bitwarden_export.json", kExport)) {
+        importer.importItems();
+        if (QTest::qWaitFor([&] { return importer.state() == ImportActions::State::OfferDelete; }, 10000)) {
+            AppHarness::settle(250);
+            shooter.shoot(app, "settings-import-delete" + suffix);
+        } else {
+            shooter.fail("no offer to delete the export" + suffix);
+        }
+    } else {
+        shooter.fail("no import preview" + suffix);
+    }
+    importer.keepFile();
+    importer.cancel();
+    AppHarness::settle(200);
+    dir.removeRecursively();
 }
 
 } // namespace
@@ -117,6 +191,8 @@ void shootSettingsViews(Shooter& shooter, AppHarness& app, const QString& suffix
         shooter.fail("no restore dialog" + suffix);
     settings->backup()->cancelRestore();
     AppHarness::settle(200);
+
+    shootImport(shooter, app, *settings->importer(), suffix);
 
     settings->setSection(SettingsModel::Section::General);
 }

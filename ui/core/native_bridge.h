@@ -177,6 +177,12 @@ public:
     // File dialogs with the backup filter; nothing (null in QML) when cancelled.
     void pickOpenFile(FileDialogService::PathCallback done);
     void pickSaveFile(const QString& defaultName, FileDialogService::PathCallback done);
+    // An open dialog with another filter (the import's exports).
+    void pickOpenFile(const FileFilter& filter, FileDialogService::PathCallback done)
+    {
+        m_services.fileDialogs ? m_services.fileDialogs->pickOpenFile(filter, std::move(done))
+                               : done(std::nullopt);
+    }
     Q_INVOKABLE void pickOpenFile(const QJSValue& callback);
     Q_INVOKABLE void pickSaveFile(const QString& defaultName, const QJSValue& callback);
 

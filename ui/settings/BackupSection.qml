@@ -11,6 +11,7 @@ ColumnLayout {
 
     required property SettingsModel settings
     readonly property BackupActions backup: settings.backup
+    readonly property ImportActions importer: settings.importer
     readonly property alias restoreDialog: restoreLoader
     readonly property alias clearDialog: clearDialog
 
@@ -44,6 +45,23 @@ ColumnLayout {
             text: Tr.t("settings.backup.importButton")
             enabled: root.backup.available
             onClicked: root.backup.chooseRestoreFile()
+        }
+    }
+
+    SettingsDivider {}
+
+    SettingsRow {
+        Layout.fillWidth: true
+        label: Tr.t("import.title")
+        description: Tr.t("import.description")
+
+        ActionButton {
+            objectName: "importButton"
+            iconName: "file-text"
+            text: Tr.t("import.button")
+            enabled: root.backup.available
+            busy: root.importer.state === ImportActions.Reading
+            onClicked: root.importer.chooseFile()
         }
     }
 
@@ -92,6 +110,25 @@ ColumnLayout {
         message: Tr.t("settings.backup.clearConfirm")
         confirmText: Tr.t("settings.backup.clearButton")
         onConfirmed: root.backup.clearPaymentHistory()
+    }
+
+    // Exist only while a chosen export is previewed or being imported, and
+    // while its deletion is offered.
+    Loader {
+        active: root.importer.state === ImportActions.Preview || root.importer.state === ImportActions.Error
+            || root.importer.state === ImportActions.Importing
+        sourceComponent: ImportDialog {
+            importer: root.importer
+            Component.onCompleted: open()
+        }
+    }
+
+    Loader {
+        active: root.importer.state === ImportActions.OfferDelete
+        sourceComponent: ImportDeleteDialog {
+            importer: root.importer
+            Component.onCompleted: open()
+        }
     }
 
     // Exists only while a chosen file awaits its password.

@@ -38,6 +38,7 @@ SettingsModel::SettingsModel(QObject* parent)
     , m_rates(new RateListModel(this))
     , m_categories(new CategoryListModel(this))
     , m_backup(new BackupActions(this))
+    , m_importer(new ImportActions(this))
     , m_passwordChange(new PasswordChange(this))
 {
     // After a restore the copy follows the restored document: saving the
@@ -59,6 +60,7 @@ void SettingsModel::setStore(VaultStore* store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
     m_backup->setStore(store);
+    m_importer->setStore(store);
     if (m_store) {
         // Rates and categories can be removed only while nothing uses them.
         connect(m_store, &VaultStore::subscriptionsChanged, this, &SettingsModel::refresh);
@@ -80,6 +82,7 @@ void SettingsModel::setBridge(NativeBridge* bridge)
         return;
     m_bridge = bridge;
     m_backup->setBridge(bridge);
+    m_importer->setBridge(bridge);
     m_passwordChange->setBridge(bridge);
     emit bridgeChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "backup_actions.h"
 #include "category_list_model.h"
+#include "import_actions.h"
 #include "native_bridge.h"
 #include "password_change.h"
 #include "rate_list_model.h"
@@ -69,6 +70,7 @@ class SettingsModel : public QObject {
 
     Q_PROPERTY(Permission permission READ permission NOTIFY permissionChanged)
     Q_PROPERTY(lonta::BackupActions* backup READ backup CONSTANT)
+    Q_PROPERTY(lonta::ImportActions* importer READ importer CONSTANT)
     Q_PROPERTY(lonta::PasswordChange* passwordChange READ passwordChange CONSTANT)
 
 public:
@@ -134,6 +136,7 @@ public:
 
     Permission permission() const { return m_permission; }
     BackupActions* backup() const { return m_backup; }
+    ImportActions* importer() const { return m_importer; }
     PasswordChange* passwordChange() const { return m_passwordChange; }
 
     // A rate field's text: its number, or 0 when empty or unreadable.
@@ -181,6 +184,7 @@ private:
     Permission m_permission = Permission::Checking;
     int m_permissionRequest = 0;
     BackupActions* m_backup;
+    ImportActions* m_importer;
     PasswordChange* m_passwordChange;
 };
 

@@ -47,10 +47,10 @@ QSet<QString> placeholders(const QString& text)
     return names;
 }
 
-TEST(Catalogue, BothLanguagesHoldTheSame567Keys)
+TEST(Catalogue, BothLanguagesHoldTheSame568Keys)
 {
-    EXPECT_EQ(catalogue("tr").size(), 567);
-    EXPECT_EQ(catalogue("en").size(), 567);
+    EXPECT_EQ(catalogue("tr").size(), 568);
+    EXPECT_EQ(catalogue("en").size(), 568);
     const QSet<QString> tr = keySet(catalogue("tr"));
     const QSet<QString> en = keySet(catalogue("en"));
     for (const QString& key : tr - en)
@@ -71,7 +71,7 @@ TEST(Catalogue, NamespacesAndTheirSizes)
         {"dash", 47},
         {"errors", 13},
         {"gen", 15},
-        {"import", 58},
+        {"import", 59},
         {"item", 79},
         {"itemType", 4},
         {"lock", 14},
