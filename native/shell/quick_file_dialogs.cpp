@@ -65,8 +65,7 @@ void QuickFileDialogs::start(
         "import QtQuick.Dialogs\nFileDialog {}\n", QUrl(QStringLiteral("qrc:/lonta/shell/FileDialog.qml")));
     QVariantMap properties{
         {QStringLiteral("fileMode"), mode == Mode::Open ? kOpenFileMode : kSaveFileMode},
-        {QStringLiteral("nameFilters"),
-            QStringList{QStringLiteral("%1 (*.%2)").arg(filter.name, filter.extension)}},
+        {QStringLiteral("nameFilters"), QStringList{filter.nameFilter()}},
         {QStringLiteral("currentFolder"), startFolder()},
     };
     if (QWindow* window = m_parentWindow ? m_parentWindow() : nullptr)

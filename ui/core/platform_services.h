@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -20,10 +20,21 @@ public:
     virtual void clear() = 0;
 };
 
-// A file filter for the dialogs: a display name and one extension without dot.
+// A file filter for the dialogs: a display name and its extensions without
+// dot. A saved file takes `extension`; an open dialog also offers the others.
 struct FileFilter {
     QString name;
     QString extension;
+    QStringList otherExtensions = {};
+
+    // "Password export (*.csv *.json)"
+    QString nameFilter() const
+    {
+        QString patterns = QStringLiteral("*.") + extension;
+        for (const QString& other : otherExtensions)
+            patterns += QStringLiteral(" *.") + other;
+        return QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
 };
 
 class FileDialogService {

@@ -146,7 +146,8 @@ void ImportActions::chooseFile()
     if (!native || !m_store || m_state == State::Reading || m_state == State::Importing)
         return;
     // Any export file: its content, not its name, says what it is.
-    const FileFilter filter{translate(QStringLiteral("import.fileType")), QStringLiteral("csv *.json")};
+    const FileFilter filter{
+        translate(QStringLiteral("import.fileType")), QStringLiteral("csv"), {QStringLiteral("json")}};
     QPointer<ImportActions> self(this);
     native->pickOpenFile(filter, [self](std::optional<QString> path) {
         if (self && path && !path->isEmpty())

@@ -38,6 +38,19 @@ TEST_F(QuickFileDialogsTest, OpenDialogOffersTheBackupFilter)
     EXPECT_EQ(m_dialogs.openDialog(), nullptr);
 }
 
+TEST_F(QuickFileDialogsTest, OpenDialogOffersEveryExtensionOfItsFilter)
+{
+    m_dialogs.pickOpenFile(
+        {QStringLiteral("Password export"), QStringLiteral("csv"), {QStringLiteral("json")}},
+        [](std::optional<QString>) {});
+    QObject* dialog = m_dialogs.openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("nameFilters").toStringList(),
+        QStringList{QStringLiteral("Password export (*.csv *.json)")});
+    QMetaObject::invokeMethod(dialog, "reject");
+    ASSERT_TRUE(waitUntil([&] { return m_dialogs.openDialog() == nullptr; }));
+}
+
 TEST_F(QuickFileDialogsTest, SaveDialogProposesTheNameAndAnswersThePath)
 {
     std::optional<std::optional<QString>> answer;

@@ -252,8 +252,7 @@ TEST_F(ImportActionsTest, TheDialogOffersExportFilesAndACancelledReadIsForgotten
 {
     dialogs.answer = copyOf("chromium.csv");
     importer.chooseFile();
-    EXPECT_TRUE(dialogs.lastFilter.extension.contains(QStringLiteral("csv")));
-    EXPECT_TRUE(dialogs.lastFilter.extension.contains(QStringLiteral("json")));
+    EXPECT_EQ(dialogs.lastFilter.nameFilter(), translate("import.fileType") + " (*.csv *.json)");
     EXPECT_EQ(importer.state(), ImportActions::State::Reading);
     importer.cancel();
     QThreadPool::globalInstance()->waitForDone();
