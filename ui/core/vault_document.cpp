@@ -192,7 +192,18 @@ VaultDocument defaultDocument()
     return VaultDocument(std::move(d));
 }
 
+DocumentDefaults DocumentDefaults::current()
+{
+    return {defaultCategories(), defaultSettings()};
+}
+
 VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder)
+{
+    return normaliseDocument(parsed, storedRateOrder, DocumentDefaults::current());
+}
+
+VaultDocument normaliseDocument(
+    const QJsonObject& parsed, const QStringList& storedRateOrder, const DocumentDefaults& defaultsNow)
 {
     auto d = std::make_shared<VaultDocument::Data>();
     d->source = parsed;
@@ -203,7 +214,7 @@ VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& st
     d->subscriptions = readRecords<Subscription>(parsed.value(L("subscriptions")));
 
     const auto categories = readTexts(parsed.value(L("categories")));
-    d->categories = categories.isEmpty() ? defaultCategories() : categories;
+    d->categories = categories.isEmpty() ? defaultsNow.categories : categories;
     d->notified = readTexts(parsed.value(L("notified")));
 
     // Settings: the defaults overlaid member by member, unknown members
@@ -211,7 +222,7 @@ VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& st
     // default currencies are always there and a stored rate always wins. The
     // stored rates keep their order; a default currency missing from them
     // comes after.
-    const Settings defaults = defaultSettings();
+    const Settings& defaults = defaultsNow.settings;
     QJsonObject settings = defaults.source;
     const QJsonObject stored = parsed.value(L("settings")).toObject();
     for (auto it = stored.begin(); it != stored.end(); ++it)
@@ -233,6 +244,12 @@ VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& st
 
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error)
 {
+    return openDocumentText(text, DocumentDefaults::current(), error);
+}
+
+std::optional<VaultDocument> openDocumentText(
+    const QByteArray& text, const DocumentDefaults& defaults, QString* error)
+{
     const DocumentTextScan scan = scanDocumentText(text);
     if (scan.tooDeep) {
         if (error)
@@ -251,7 +268,7 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
             *error = QStringLiteral("the document is not a JSON object");
         return std::nullopt;
     }
-    return normaliseDocument(json.object(), storedRateOrder(scan));
+    return normaliseDocument(json.object(), storedRateOrder(scan), defaults);
 }
 
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error)
