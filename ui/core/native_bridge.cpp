@@ -313,16 +313,24 @@ std::optional<BridgeResult> cutShort(const vault::CommandResult& outcome)
     return BridgeResult::failure(QString::fromStdString(outcome.error));
 }
 
-// One serialisation of the document, straight into the command's argument,
-// then vault_save; on the worker. The text is wiped once sealed.
+// One serialisation of the document, then vault_save; on the worker. The
+// app's own vault seals the text where it lies (a copy into a command
+// argument is one more buffer of the whole document to fill and wipe);
+// other backends take it as the argument. The text is wiped once sealed.
 vault::CommandResult saveDocument(VaultBackend& backend, const VaultDocument& document)
 {
-    vault::CommandArgs args;
     QByteArray text = document.toJson();
-    putUtf8(args, "data", text);
+    vault::CommandResult result;
+    if (vault::VaultState* state = t_asideState ? t_asideState : backend.state.get()) {
+        result = vault::vault_save(
+            *state, backend.dirs, std::string_view(text.constData(), std::size_t(text.size())));
+    } else {
+        vault::CommandArgs args;
+        putUtf8(args, "data", text);
+        result = runCommand(backend, "vault_save", args);
+        wipe(args["data"]);
+    }
     wipe(text);
-    vault::CommandResult result = runCommand(backend, "vault_save", args);
-    wipe(args["data"]);
     return result;
 }
 
