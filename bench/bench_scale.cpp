@@ -20,8 +20,6 @@
 #include "vault_store.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <map>
@@ -95,35 +93,38 @@ void BM_DeriveDecrypt(benchmark::State& state)
     describe(state, f);
 }
 
-// The decrypted text as the unlock answer carries it today: quoted as a JSON
-// string by the vault command, parsed back to text by the bridge.
-std::string quoted(const QByteArray& text)
-{
-    std::string out = "[\"";
-    out.reserve(std::size_t(text.size()) + std::size_t(text.size()) / 8 + 4);
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    out += "\"]";
-    return out;
-}
-
-void BM_UnlockAnswerDecode(benchmark::State& state)
+// What the worker does from Enter until it hands the GUI thread the open
+// document: derive, decrypt, and parse the text once, straight into the
+// records. Compare with BM_DeriveDecrypt: the rest is the cost of opening.
+void BM_UnlockToDocument(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
-    const std::string answer = quoted(f.text);
+    const DocumentDefaults defaults = DocumentDefaults::current();
     for (auto _ : state) {
-        const QJsonDocument parsed
-            = QJsonDocument::fromJson(QByteArray::fromRawData(answer.data(), qsizetype(answer.size())));
-        QString text = parsed.array().at(0).toString();
-        benchmark::DoNotOptimize(text);
+        auto opened = vault::open_vault_file(f.file, kPassword);
+        if (!opened) {
+            state.SkipWithError(opened.error().c_str());
+            break;
+        }
+        const std::string_view text = opened->document.view();
+        auto document
+            = openDocumentText(QByteArray::fromRawData(text.data(), qsizetype(text.size())), defaults);
+        if (!document)
+            state.SkipWithError("the document did not open");
+        benchmark::DoNotOptimize(document);
+    }
+    describe(state, f);
+}
+
+// The GUI thread's part of an unlock: the store around the opened document.
+void BM_OpenStore(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    NativeBridge bridge(PlatformServices{},
+        [](std::string_view, const vault::CommandArgs&) { return vault::CommandResult::success("null"); });
+    for (auto _ : state) {
+        VaultStore store(bridge, f.document);
+        benchmark::DoNotOptimize(store.revision());
     }
     describe(state, f);
 }
@@ -136,18 +137,6 @@ void BM_OpenDocumentText(benchmark::State& state)
         auto document = openDocumentText(f.text);
         if (!document)
             state.SkipWithError("the document did not open");
-        benchmark::DoNotOptimize(document);
-    }
-    describe(state, f);
-}
-
-// The same from the text as the unlock answer hands it to Vault.open.
-void BM_OpenDocumentTextFromString(benchmark::State& state)
-{
-    const Fixture& f = fixture(int(state.range(0)));
-    const QString text = QString::fromUtf8(f.text);
-    for (auto _ : state) {
-        auto document = openDocumentText(text);
         benchmark::DoNotOptimize(document);
     }
     describe(state, f);
@@ -188,7 +177,8 @@ void BM_SealAndWrite(benchmark::State& state)
     describe(state, f);
 }
 
-// What the worker does for one change: one serialisation, sealing, writing.
+// What the worker does for one change: one serialisation, straight from the
+// records, sealing, writing.
 void BM_SaveOneChange(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
@@ -263,9 +253,15 @@ BENCHMARK(BM_DeriveDecrypt)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2.0);
-BENCHMARK(BM_UnlockAnswerDecode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnlockToDocument)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK(BM_OpenDocumentText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDocumentTextFromString)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStore)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToJson)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SealAndWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveOneChange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

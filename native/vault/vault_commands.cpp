@@ -77,6 +77,15 @@ std::string json_quote(std::string_view text)
     return out;
 }
 
+// The opened document in the form the caller asked for. The text form is
+// sized exactly, like the quoted one.
+CommandResult document_result(std::string_view document, DocumentForm form)
+{
+    if (form == DocumentForm::Json)
+        return CommandResult::success(json_quote(document));
+    return CommandResult::document(std::string(document));
+}
+
 CommandResult null_result()
 {
     return CommandResult::success("null");
@@ -165,7 +174,8 @@ CommandResult vault_create(
     });
 }
 
-CommandResult vault_unlock(VaultState& state, const DataDirResolver& dirs, std::string_view password)
+CommandResult vault_unlock(
+    VaultState& state, const DataDirResolver& dirs, std::string_view password, DocumentForm form)
 {
     return guarded([&] {
         const Result<std::filesystem::path> path = vault_path(dirs);
@@ -177,9 +187,9 @@ CommandResult vault_unlock(VaultState& state, const DataDirResolver& dirs, std::
         Result<OpenedVault> opened = open_vault_file(file.value(), password);
         if (!opened)
             return fail(opened.error());
-        std::string answer = json_quote(opened->document.view());
+        CommandResult answer = document_result(opened->document.view(), form);
         state.install(std::move(opened->keyring));
-        return CommandResult::success(std::move(answer));
+        return answer;
     });
 }
 
@@ -261,8 +271,8 @@ CommandResult vault_export(VaultState& state, const DataDirResolver& dirs, std::
     });
 }
 
-CommandResult vault_import(
-    VaultState& state, const DataDirResolver& dirs, std::string_view path, std::string_view password)
+CommandResult vault_import(VaultState& state, const DataDirResolver& dirs, std::string_view path,
+    std::string_view password, DocumentForm form)
 {
     return guarded([&] {
         const Result<VaultFile> file = read_vault_file(path_from_utf8(path));
@@ -278,12 +288,12 @@ CommandResult vault_import(
             = replace_vault(state, vault.value(), file.value(), std::move(opened->keyring), false);
         if (!replaced.ok)
             return replaced;
-        return CommandResult::success(json_quote(opened->document.view()));
+        return document_result(opened->document.view(), form);
     });
 }
 
-CommandResult run_vault_command(
-    VaultState& state, const DataDirResolver& dirs, std::string_view name, const CommandArgs& args)
+CommandResult run_vault_command(VaultState& state, const DataDirResolver& dirs, std::string_view name,
+    const CommandArgs& args, DocumentForm form)
 {
     std::string missing;
     const auto arg = [&](std::string_view key) -> std::string_view {
@@ -307,7 +317,7 @@ CommandResult run_vault_command(
     }
     if (name == "vault_unlock") {
         const auto password = arg("password");
-        return missing.empty() ? vault_unlock(state, dirs, password) : missing_failure();
+        return missing.empty() ? vault_unlock(state, dirs, password, form) : missing_failure();
     }
     if (name == "vault_save") {
         const auto data = arg("data");
@@ -325,7 +335,7 @@ CommandResult run_vault_command(
     if (name == "vault_import") {
         const auto path = arg("path");
         const auto password = arg("password");
-        return missing.empty() ? vault_import(state, dirs, path, password) : missing_failure();
+        return missing.empty() ? vault_import(state, dirs, path, password, form) : missing_failure();
     }
     return fail("unknown command " + std::string(name));
 }

@@ -18,10 +18,18 @@ struct CommandResult {
     bool ok = false;
     std::string value;
     std::string error;
+    // `value` holds a document as its UTF-8 text, not as JSON (DocumentForm::Text).
+    bool text = false;
 
     static CommandResult success(std::string json) { return {true, std::move(json), {}}; }
     static CommandResult failure(std::string code) { return {false, {}, std::move(code)}; }
+    static CommandResult document(std::string text) { return {true, std::move(text), {}, true}; }
 };
+
+// How vault_unlock and vault_import answer the document: as a JSON string
+// (the command bridge's form), or as the text itself for a caller in this
+// process, which would only unquote the string again.
+enum class DocumentForm { Json, Text };
 
 // Gives the roaming application-data folder of the user (the parent of the
 // application's own folder), or throws std::runtime_error with the text to
@@ -36,19 +44,20 @@ using CommandArgs = std::map<std::string, std::string, std::less<>>;
 CommandResult vault_status(VaultState& state, const DataDirResolver& dirs);
 CommandResult vault_create(
     VaultState& state, const DataDirResolver& dirs, std::string_view password, std::string_view data);
-CommandResult vault_unlock(VaultState& state, const DataDirResolver& dirs, std::string_view password);
+CommandResult vault_unlock(VaultState& state, const DataDirResolver& dirs, std::string_view password,
+    DocumentForm form = DocumentForm::Json);
 CommandResult vault_lock(VaultState& state);
 CommandResult vault_save(VaultState& state, const DataDirResolver& dirs, std::string_view data);
 CommandResult vault_change_password(
     VaultState& state, const DataDirResolver& dirs, std::string_view current, std::string_view next);
 CommandResult vault_export(VaultState& state, const DataDirResolver& dirs, std::string_view path);
-CommandResult vault_import(
-    VaultState& state, const DataDirResolver& dirs, std::string_view path, std::string_view password);
+CommandResult vault_import(VaultState& state, const DataDirResolver& dirs, std::string_view path,
+    std::string_view password, DocumentForm form = DocumentForm::Json);
 
 // Runs a command by its name with named arguments, as the bridge delivers
 // them. An unknown name or a missing argument fails before the command runs
 // with a plain description of the problem.
-CommandResult run_vault_command(
-    VaultState& state, const DataDirResolver& dirs, std::string_view name, const CommandArgs& args);
+CommandResult run_vault_command(VaultState& state, const DataDirResolver& dirs, std::string_view name,
+    const CommandArgs& args, DocumentForm form = DocumentForm::Json);
 
 } // namespace lonta::vault

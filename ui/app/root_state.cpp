@@ -178,11 +178,11 @@ void RootState::submit(const QString& password, const QString& repeat)
                 self->fail(result.error);
         });
     } else {
-        bridge->unlock(password, [self, request](const BridgeResult& result) {
+        bridge->unlockDocument(password, [self, request](const BridgeResult& result) {
             if (!self || request != self->m_requests)
                 return;
             if (result.ok)
-                self->openText(result.text.text()); // wiped with the answer
+                self->openDocument(result); // opened on the worker
             else
                 self->fail(result.error);
         });
@@ -306,7 +306,21 @@ void RootState::showLockText(const QString& key)
 
 void RootState::openText(const QString& text)
 {
-    const QString error = m_vault ? m_vault->open(text) : QString::fromLatin1(kDesktopOnly);
+    finishOpening(m_vault ? m_vault->open(text) : QString::fromLatin1(kDesktopOnly));
+}
+
+void RootState::openDocument(const BridgeResult& result)
+{
+    QString error = QString::fromLatin1(kDesktopOnly);
+    if (!result.document)
+        error = result.error;
+    else if (m_vault && m_vault->open(*result.document))
+        error.clear();
+    finishOpening(error);
+}
+
+void RootState::finishOpening(const QString& error)
+{
     if (!error.isEmpty()) {
         // The vault opened natively and holds its key: lock it again before
         // the lock screen says "locked", then show why the text did not open.

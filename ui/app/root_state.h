@@ -115,6 +115,11 @@ private:
     void fail(const QString& failure);
     void showLockText(const QString& key);
     void openText(const QString& text);
+    // The unlock's answer: the document the worker opened, or why it did not open.
+    void openDocument(const BridgeResult& result);
+    // Enters `unlocked` with the store just opened, or (on `error`) locks the
+    // vault again and shows why.
+    void finishOpening(const QString& error);
     void onStoreChanged();
     void onLockedOut();
     void releaseGarbage();

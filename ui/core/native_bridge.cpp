@@ -49,7 +49,7 @@ bool derivesKey(std::string_view name)
 vault::CommandResult runCommand(VaultBackend& backend, std::string_view name, const vault::CommandArgs& args)
 {
     if (t_asideState)
-        return vault::run_vault_command(*t_asideState, backend.dirs, name, args);
+        return vault::run_vault_command(*t_asideState, backend.dirs, name, args, vault::DocumentForm::Text);
     return backend.runner(name, args);
 }
 
@@ -238,6 +238,12 @@ BridgeResult toBridgeResult(vault::CommandResult& result)
     if (!result.ok)
         return BridgeResult::failure(QString::fromStdString(result.error));
 
+    if (result.text) {
+        QString text = QString::fromUtf8(result.value.data(), qsizetype(result.value.size()));
+        wipe(result.value);
+        return BridgeResult::success(SecretText(std::move(text)));
+    }
+
     if (!result.value.empty() && result.value.front() == '"') {
         QString text;
         const bool read = readJsonString(result.value, text);
@@ -263,6 +269,41 @@ BridgeResult toBridgeResult(vault::CommandResult& result)
     return BridgeResult::success(parsed.array().at(0));
 }
 
+// The document an unlock or an import answered, opened here on the worker:
+// from its text as the real vault gives it, else from its JSON string. The
+// text is wiped once read.
+BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& defaults)
+{
+    if (!result.ok)
+        return BridgeResult::failure(QString::fromStdString(result.error));
+    QByteArray utf8;
+    if (result.text) {
+        utf8 = QByteArray::fromRawData(result.value.data(), qsizetype(result.value.size()));
+    } else {
+        QString text;
+        const bool read = readJsonString(result.value, text);
+        wipe(result.value);
+        if (!read) {
+            wipe(text);
+            return BridgeResult::failure(QStringLiteral("invalid answer from the vault: not a JSON string"));
+        }
+        utf8 = text.toUtf8();
+        wipe(text);
+    }
+    QString error;
+    std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error);
+    if (result.text)
+        wipe(result.value);
+    else
+        wipe(utf8);
+    BridgeResult answer = BridgeResult::success();
+    if (document)
+        answer.document = std::move(document);
+    else
+        answer.error = error.isEmpty() ? QStringLiteral("invalid_vault") : error;
+    return answer;
+}
+
 // The answer of a task that did not run to its end: dropped or abandoned at
 // the end of the process, or one that threw.
 std::optional<BridgeResult> cutShort(const vault::CommandResult& outcome)
@@ -272,6 +313,27 @@ std::optional<BridgeResult> cutShort(const vault::CommandResult& outcome)
     return BridgeResult::failure(QString::fromStdString(outcome.error));
 }
 
+// One serialisation of the document, then vault_save; on the worker. The
+// app's own vault seals the text where it lies (a copy into a command
+// argument is one more buffer of the whole document to fill and wipe);
+// other backends take it as the argument. The text is wiped once sealed.
+vault::CommandResult saveDocument(VaultBackend& backend, const VaultDocument& document)
+{
+    QByteArray text = document.toJson();
+    vault::CommandResult result;
+    if (vault::VaultState* state = t_asideState ? t_asideState : backend.state.get()) {
+        result = vault::vault_save(
+            *state, backend.dirs, std::string_view(text.constData(), std::size_t(text.size())));
+    } else {
+        vault::CommandArgs args;
+        putUtf8(args, "data", text);
+        result = runCommand(backend, "vault_save", args);
+        wipe(args["data"]);
+    }
+    wipe(text);
+    return result;
+}
+
 QString textOf(const char* key)
 {
     return lookupText(QString::fromLatin1(key), QString());
@@ -279,26 +341,16 @@ QString textOf(const char* key)
 
 } // namespace
 
-FinalDocument::~FinalDocument()
-{
-    if (m_document)
-        wipe(*m_document);
-}
-
-bool FinalDocument::offer(QByteArray document)
+bool FinalDocument::offer(VaultDocument document)
 {
     std::lock_guard lock(m_mutex);
-    if (m_taken) {
-        wipe(document);
+    if (m_taken)
         return false;
-    }
-    if (m_document)
-        wipe(*m_document);
     m_document = std::move(document);
     return true;
 }
 
-std::optional<QByteArray> FinalDocument::take()
+std::optional<VaultDocument> FinalDocument::take()
 {
     std::lock_guard lock(m_mutex);
     m_taken = true;
@@ -314,7 +366,7 @@ NativeBridge::NativeBridge(PlatformServices services, vault::DataDirResolver dir
             backend->dirs = std::move(dirs);
             backend->runner = [state = backend->state, dirs = backend->dirs](
                                   std::string_view name, const vault::CommandArgs& args) {
-                return vault::run_vault_command(*state, dirs, name, args);
+                return vault::run_vault_command(*state, dirs, name, args, vault::DocumentForm::Text);
             };
             return backend;
         }(),
@@ -385,20 +437,21 @@ NativeBridge* NativeBridge::create(QQmlEngine* qmlEngine, QJSEngine*)
     return bridge;
 }
 
-void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done)
+void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done,
+    std::optional<DocumentDefaults> open)
 {
     // The answer is also read on the worker: a large unlocked document is
     // parsed there, not on the GUI thread.
     auto answer = std::make_shared<BridgeResult>();
     const bool derives = derivesKey(name);
     m_worker->post(
-        [backend = m_backend, name, args, answer, derives] {
+        [backend = m_backend, name, args, answer, derives, open = std::move(open)] {
             if (derives && backend->state && !t_asideState)
                 backend->keyAtDerivationStart = installedKey(*backend->state);
             vault::CommandResult result = runCommand(*backend, name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
-            *answer = toBridgeResult(result);
+            *answer = open ? openAnswer(result, *open) : toBridgeResult(result);
             return vault::CommandResult{answer->ok, {}, {}};
         },
         [answer, done = std::move(done)](const vault::CommandResult& outcome) {
@@ -462,6 +515,13 @@ void NativeBridge::unlock(const QString& password, BridgeCallback done)
     run("vault_unlock", std::move(args), std::move(done));
 }
 
+void NativeBridge::unlockDocument(const QString& password, BridgeCallback done)
+{
+    auto args = std::make_shared<vault::CommandArgs>();
+    putUtf8(*args, "password", password);
+    run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current());
+}
+
 void NativeBridge::lock(BridgeCallback done)
 {
     run("vault_lock", std::make_shared<vault::CommandArgs>(), std::move(done));
@@ -481,6 +541,25 @@ void NativeBridge::save(const QByteArray& data, BridgeCallback done)
     run("vault_save", std::move(args), std::move(done));
 }
 
+void NativeBridge::save(VaultDocument document, BridgeCallback done)
+{
+    auto answer = std::make_shared<BridgeResult>();
+    m_worker->post(
+        [backend = m_backend, document = std::move(document), answer] {
+            vault::CommandResult result = saveDocument(*backend, document);
+            *answer = toBridgeResult(result);
+            return vault::CommandResult{answer->ok, {}, {}};
+        },
+        [answer, done = std::move(done)](const vault::CommandResult& outcome) {
+            if (!done)
+                return;
+            if (const std::optional<BridgeResult> failure = cutShort(outcome))
+                done(*failure);
+            else
+                done(*answer);
+        });
+}
+
 void NativeBridge::saveAndLock(std::shared_ptr<FinalDocument> final, LockCallback done)
 {
     auto saved = std::make_shared<std::optional<BridgeResult>>();
@@ -489,12 +568,8 @@ void NativeBridge::saveAndLock(std::shared_ptr<FinalDocument> final, LockCallbac
         [backend = m_backend, final, saved, locked] {
             // Taken here, on the worker, so that whatever the store put there
             // before this moment is written.
-            if (std::optional<QByteArray> document = final->take()) {
-                vault::CommandArgs args;
-                putUtf8(args, "data", *document);
-                wipe(*document);
-                vault::CommandResult result = runCommand(*backend, "vault_save", args);
-                wipe(args["data"]);
+            if (std::optional<VaultDocument> document = final->take()) {
+                vault::CommandResult result = saveDocument(*backend, *document);
                 *saved = toBridgeResult(result);
             }
             vault::CommandResult result = runCommand(*backend, "vault_lock", {});
@@ -509,6 +584,16 @@ void NativeBridge::saveAndLock(std::shared_ptr<FinalDocument> final, LockCallbac
             else
                 done(*saved, *locked);
         });
+}
+
+void NativeBridge::importDocument(const QString& path, const QString& password, BridgeCallback done)
+{
+    if (!m_hasNativeBridge)
+        return fail(QStringLiteral("desktop_only"), std::move(done));
+    auto args = std::make_shared<vault::CommandArgs>();
+    putUtf8(*args, "path", path);
+    putUtf8(*args, "password", password);
+    run("vault_import", std::move(args), std::move(done), DocumentDefaults::current());
 }
 
 void NativeBridge::changePassword(const QString& current, const QString& next, BridgeCallback done)

@@ -4,6 +4,7 @@
 #include "platform_services.h"
 #include "secret_text.h"
 #include "vault/vault_commands.h"
+#include "vault_document.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -34,35 +35,39 @@ struct BridgeResult {
     // A text result: the document of an unlock or a restore. Wiped when the
     // last copy of the answer goes.
     SecretText text;
+    // The same document opened on the worker (unlockDocument,
+    // importDocument). When its text does not open, `ok` stays true (the
+    // vault did open), this is empty and `error` holds the parser's message.
+    std::optional<VaultDocument> document;
 
     static BridgeResult success(QJsonValue value = QJsonValue::Null)
     {
-        return {true, std::move(value), {}, {}};
+        return {true, std::move(value), {}, {}, {}};
     }
-    static BridgeResult success(SecretText text) { return {true, QJsonValue::Null, {}, std::move(text)}; }
-    static BridgeResult failure(QString error) { return {false, QJsonValue::Null, std::move(error), {}}; }
+    static BridgeResult success(SecretText text) { return {true, QJsonValue::Null, {}, std::move(text), {}}; }
+    static BridgeResult failure(QString error) { return {false, QJsonValue::Null, std::move(error), {}, {}}; }
 };
 using BridgeCallback = std::function<void(const BridgeResult&)>;
 
 // The newest document of a store that is locking. The lock takes it on the
 // worker just before it locks the vault and writes it first; until then the
 // store keeps putting its newest document here, so a change made while the
-// lock waits for its turn is written too. Held text is wiped when replaced.
+// lock waits for its turn is written too. The document is serialised only
+// when the lock takes it, on the worker.
 class FinalDocument {
 public:
     FinalDocument() = default;
-    ~FinalDocument();
     FinalDocument(const FinalDocument&) = delete;
     FinalDocument& operator=(const FinalDocument&) = delete;
 
     // False once the lock has taken it: too late, the vault is locking.
-    bool offer(QByteArray document);
+    bool offer(VaultDocument document);
     // The lock's side: the document, if any, and no more offers.
-    std::optional<QByteArray> take();
+    std::optional<VaultDocument> take();
 
 private:
     std::mutex m_mutex;
-    std::optional<QByteArray> m_document;
+    std::optional<VaultDocument> m_document;
     bool m_taken = false;
 };
 
@@ -119,9 +124,16 @@ public:
     void status(BridgeCallback done);
     void create(const QString& password, const QString& data, BridgeCallback done);
     void unlock(const QString& password, BridgeCallback done);
+    // unlock, with the document opened on the worker rather than handed over
+    // as text: `done` reads it from `document` (the defaults it fills in are
+    // those in effect at this call).
+    void unlockDocument(const QString& password, BridgeCallback done);
     void lock(BridgeCallback done);
     void save(const QString& data, BridgeCallback done);
     void save(const QByteArray& data, BridgeCallback done);
+    // Serialises the document on the worker, then saves it: the GUI thread
+    // only hands over the immutable value.
+    void save(VaultDocument document, BridgeCallback done);
     // The store's lock: on the worker, writes what `final` holds by then
     // (vault_save), then locks (vault_lock). `saved` is null when there was
     // nothing to write.
@@ -131,6 +143,8 @@ public:
     void changePassword(const QString& current, const QString& next, BridgeCallback done);
     void exportTo(const QString& path, BridgeCallback done);
     void importFrom(const QString& path, const QString& password, BridgeCallback done);
+    // importFrom with the document opened on the worker, as unlockDocument.
+    void importDocument(const QString& path, const QString& password, BridgeCallback done);
 
     Q_INVOKABLE void status(const QJSValue& callback);
     Q_INVOKABLE void create(const QString& password, const QString& data, const QJSValue& callback);
@@ -202,7 +216,9 @@ public:
 private:
     NativeBridge(PlatformServices services, std::shared_ptr<VaultBackend> backend, bool hasNativeBridge,
         QObject* parent);
-    void run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done);
+    // With `open`, a document answered is opened on the worker with those defaults.
+    void run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done,
+        std::optional<DocumentDefaults> open = std::nullopt);
     void fail(QString error, BridgeCallback done);
     BridgeCallback scriptCallback(const QJSValue& callback);
 

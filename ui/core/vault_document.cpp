@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "day_string.h"
 #include "document_text.h"
+#include "json_writer.h"
 #include "translator.h"
 
 #include <QJsonArray>
@@ -159,8 +160,49 @@ QJsonObject VaultDocument::toJsonObject() const
 
 QByteArray VaultDocument::toJson() const
 {
-    QByteArray text = QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact);
-    orderRatesInText(text, m_d->settings.rates.keys());
+    // Written straight from the records: byte for byte what
+    // QJsonDocument(toJsonObject()) writes, without building that tree.
+    QByteArray text;
+    text.reserve(4096 + 640 * m_d->items.size() + 1800 * m_d->subscriptions.size());
+    JsonWriter writer(text);
+    const auto texts = [&](QLatin1String key, const QStringList& list) {
+        writer.array(keepMalformedEntries(
+            QJsonArray::fromStringList(list), m_d->source.value(key), QJsonValue::String));
+    };
+    // Our members take their place among those this version does not know,
+    // in the order the object keeps them.
+    QJsonObject top = m_d->source;
+    for (const char* key :
+        {"version", "items", "folders", "subscriptions", "categories", "notified", "settings"})
+        top.insert(QLatin1String(key), QJsonValue::Null);
+    writer.beginObject();
+    for (auto it = top.begin(); it != top.end(); ++it) {
+        const QString key = it.key();
+        writer.member(key);
+        if (key == L("version")) {
+            writer.value(m_d->version);
+        } else if (key == L("items")) {
+            writeRecordsText(writer, m_d->items, m_d->source.value(key));
+        } else if (key == L("folders")) {
+            writeRecordsText(writer, m_d->folders, m_d->source.value(key));
+        } else if (key == L("subscriptions")) {
+            writeRecordsText(writer, m_d->subscriptions, m_d->source.value(key));
+        } else if (key == L("categories")) {
+            texts(L("categories"), m_d->categories);
+        } else if (key == L("notified")) {
+            texts(L("notified"), m_d->notified);
+        } else if (key == L("settings")) {
+            // A handful of members; the rates in the user's order.
+            QByteArray settings
+                = QJsonDocument(QJsonObject{{key, m_d->settings.toJson()}}).toJson(QJsonDocument::Compact);
+            orderRatesInText(settings, m_d->settings.rates.keys());
+            constexpr qsizetype kWrapper = sizeof("{\"settings\":") - 1;
+            writer.raw(QByteArrayView(settings).sliced(kWrapper, settings.size() - kWrapper - 1));
+        } else {
+            writer.value(it.value());
+        }
+    }
+    writer.endObject();
     return text;
 }
 
@@ -192,7 +234,18 @@ VaultDocument defaultDocument()
     return VaultDocument(std::move(d));
 }
 
+DocumentDefaults DocumentDefaults::current()
+{
+    return {defaultCategories(), defaultSettings()};
+}
+
 VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder)
+{
+    return normaliseDocument(parsed, storedRateOrder, DocumentDefaults::current());
+}
+
+VaultDocument normaliseDocument(
+    const QJsonObject& parsed, const QStringList& storedRateOrder, const DocumentDefaults& defaultsNow)
 {
     auto d = std::make_shared<VaultDocument::Data>();
     d->source = parsed;
@@ -203,7 +256,7 @@ VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& st
     d->subscriptions = readRecords<Subscription>(parsed.value(L("subscriptions")));
 
     const auto categories = readTexts(parsed.value(L("categories")));
-    d->categories = categories.isEmpty() ? defaultCategories() : categories;
+    d->categories = categories.isEmpty() ? defaultsNow.categories : categories;
     d->notified = readTexts(parsed.value(L("notified")));
 
     // Settings: the defaults overlaid member by member, unknown members
@@ -211,7 +264,7 @@ VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& st
     // default currencies are always there and a stored rate always wins. The
     // stored rates keep their order; a default currency missing from them
     // comes after.
-    const Settings defaults = defaultSettings();
+    const Settings& defaults = defaultsNow.settings;
     QJsonObject settings = defaults.source;
     const QJsonObject stored = parsed.value(L("settings")).toObject();
     for (auto it = stored.begin(); it != stored.end(); ++it)
@@ -233,6 +286,12 @@ VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& st
 
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error)
 {
+    return openDocumentText(text, DocumentDefaults::current(), error);
+}
+
+std::optional<VaultDocument> openDocumentText(
+    const QByteArray& text, const DocumentDefaults& defaults, QString* error)
+{
     const DocumentTextScan scan = scanDocumentText(text);
     if (scan.tooDeep) {
         if (error)
@@ -251,7 +310,7 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
             *error = QStringLiteral("the document is not a JSON object");
         return std::nullopt;
     }
-    return normaliseDocument(json.object(), storedRateOrder(scan));
+    return normaliseDocument(json.object(), storedRateOrder(scan), defaults);
 }
 
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error)

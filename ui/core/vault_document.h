@@ -11,6 +11,8 @@
 
 namespace lonta {
 
+struct DocumentDefaults;
+
 // The open document: everything the user keeps, as one immutable value.
 //
 // Copies share their data. A change builds a new document with one of the
@@ -50,7 +52,8 @@ private:
     struct Data;
     explicit VaultDocument(std::shared_ptr<const Data> d);
     template <typename F> VaultDocument changed(F&& edit) const;
-    friend VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder);
+    friend VaultDocument normaliseDocument(
+        const QJsonObject& parsed, const QStringList& storedRateOrder, const DocumentDefaults& defaults);
     friend VaultDocument defaultDocument();
 
     std::shared_ptr<const Data> m_d;
@@ -65,17 +68,30 @@ CurrencyRates defaultRates(); // TRY, USD, EUR, GBP
 Settings defaultSettings();
 VaultDocument defaultDocument();
 
+// What opening a document fills in, in the interface language in effect when
+// it is made. Taken on the GUI thread, so a document can be opened on another.
+struct DocumentDefaults {
+    QStringList categories;
+    Settings settings;
+
+    static DocumentDefaults current();
+};
+
 // Opens a parsed stored document: defaults filled in, unknown members kept.
 // A parsed object has lost the order of the stored rates; `storedRateOrder`
 // gives it back (openDocumentText reads it from the text), else they follow
 // the alphabet.
 VaultDocument normaliseDocument(const QJsonObject& parsed, const QStringList& storedRateOrder = {});
+VaultDocument normaliseDocument(
+    const QJsonObject& parsed, const QStringList& storedRateOrder, const DocumentDefaults& defaults);
 
 // Parses document text and normalises it. On failure returns nothing and sets
 // `error` to the parser's message; text nesting deeper than 512 levels is
 // refused before it is parsed.
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error = nullptr);
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error = nullptr);
+std::optional<VaultDocument> openDocumentText(
+    const QByteArray& text, const DocumentDefaults& defaults, QString* error = nullptr);
 
 VaultItem newItem(const QString& type, const QString& folderId = {});
 Subscription newSubscription(const QString& currency, const QString& category = {});

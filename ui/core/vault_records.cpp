@@ -1,5 +1,7 @@
 #include "vault_records.h"
 
+#include "json_writer.h"
+
 #include <QJsonArray>
 #include <algorithm>
 
@@ -63,8 +65,9 @@ QJsonValue refValue(const QString& id)
     return id.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(id);
 }
 
-// Each record lists its members once, in describe(); the visitors below read
-// a record from JSON and write it back from that one list.
+// Each record lists its members once, in describe(), in the order of their
+// keys (the order of a QJsonObject, so the text writer below follows it); the
+// visitors below read a record from JSON and write it back from that one list.
 //   field(key, member[, fallback])  a text, number, flag, text list or record list
 //   ref(key, member)                an id reference: empty means none, written as null
 
@@ -126,56 +129,56 @@ template <typename R> struct FullWriter {
 
 template <typename V> void describe(V& v, CustomField*)
 {
+    v.field(L("hidden"), &CustomField::hidden, false);
     v.field(L("id"), &CustomField::id);
     v.field(L("label"), &CustomField::label);
     v.field(L("value"), &CustomField::value);
-    v.field(L("hidden"), &CustomField::hidden, false);
 }
 
 template <typename V> void describe(V& v, PasswordHistoryEntry*)
 {
-    v.field(L("password"), &PasswordHistoryEntry::password);
     v.field(L("date"), &PasswordHistoryEntry::date);
+    v.field(L("password"), &PasswordHistoryEntry::password);
 }
 
 template <typename V> void describe(V& v, VaultItem*)
 {
     using I = VaultItem;
-    v.field(L("id"), &I::id);
-    v.field(L("type"), &I::type);
-    v.field(L("name"), &I::name);
-    v.ref(L("folderId"), &I::folderId);
-    v.field(L("favorite"), &I::favorite, false);
-    v.field(L("notes"), &I::notes);
-    v.field(L("fields"), &I::fields);
-    v.field(L("createdAt"), &I::createdAt);
-    v.field(L("updatedAt"), &I::updatedAt);
-    v.field(L("username"), &I::username);
-    v.field(L("password"), &I::password);
-    v.field(L("urls"), &I::urls);
-    v.field(L("totp"), &I::totp);
-    v.field(L("passwordUpdatedAt"), &I::passwordUpdatedAt);
-    v.field(L("passwordHistory"), &I::passwordHistory);
-    v.field(L("cardholder"), &I::cardholder);
-    v.field(L("number"), &I::number);
+    v.field(L("address"), &I::address);
+    v.field(L("bank"), &I::bank);
+    v.field(L("birthDate"), &I::birthDate);
     v.field(L("brand"), &I::brand);
+    v.field(L("cardholder"), &I::cardholder);
+    v.field(L("city"), &I::city);
+    v.field(L("color"), &I::color);
+    v.field(L("company"), &I::company);
+    v.field(L("country"), &I::country);
+    v.field(L("createdAt"), &I::createdAt);
+    v.field(L("cvv"), &I::cvv);
+    v.field(L("email"), &I::email);
     v.field(L("expMonth"), &I::expMonth);
     v.field(L("expYear"), &I::expYear);
-    v.field(L("cvv"), &I::cvv);
-    v.field(L("bank"), &I::bank);
-    v.field(L("color"), &I::color);
-    v.field(L("kind"), &I::kind);
+    v.field(L("favorite"), &I::favorite, false);
+    v.field(L("fields"), &I::fields);
     v.field(L("firstName"), &I::firstName);
+    v.ref(L("folderId"), &I::folderId);
+    v.field(L("id"), &I::id);
+    v.field(L("kind"), &I::kind);
     v.field(L("lastName"), &I::lastName);
-    v.field(L("email"), &I::email);
-    v.field(L("phone"), &I::phone);
+    v.field(L("name"), &I::name);
     v.field(L("nationalId"), &I::nationalId);
-    v.field(L("birthDate"), &I::birthDate);
-    v.field(L("company"), &I::company);
-    v.field(L("address"), &I::address);
-    v.field(L("city"), &I::city);
+    v.field(L("notes"), &I::notes);
+    v.field(L("number"), &I::number);
+    v.field(L("password"), &I::password);
+    v.field(L("passwordHistory"), &I::passwordHistory);
+    v.field(L("passwordUpdatedAt"), &I::passwordUpdatedAt);
+    v.field(L("phone"), &I::phone);
     v.field(L("postalCode"), &I::postalCode);
-    v.field(L("country"), &I::country);
+    v.field(L("totp"), &I::totp);
+    v.field(L("type"), &I::type);
+    v.field(L("updatedAt"), &I::updatedAt);
+    v.field(L("urls"), &I::urls);
+    v.field(L("username"), &I::username);
 }
 
 template <typename V> void describe(V& v, Folder*)
@@ -186,38 +189,38 @@ template <typename V> void describe(V& v, Folder*)
 
 template <typename V> void describe(V& v, Payment*)
 {
-    v.field(L("id"), &Payment::id);
-    v.field(L("date"), &Payment::date);
     v.field(L("amount"), &Payment::amount, 0.0);
-    v.field(L("currency"), &Payment::currency);
-    v.field(L("note"), &Payment::note);
     v.field(L("auto"), &Payment::isAuto, false);
+    v.field(L("currency"), &Payment::currency);
+    v.field(L("date"), &Payment::date);
+    v.field(L("id"), &Payment::id);
+    v.field(L("note"), &Payment::note);
 }
 
 template <typename V> void describe(V& v, Subscription*)
 {
     using S = Subscription;
-    v.field(L("id"), &S::id);
-    v.field(L("name"), &S::name);
-    v.field(L("url"), &S::url);
+    v.field(L("cancelledAt"), &S::cancelledAt);
+    v.ref(L("cardId"), &S::cardId);
     v.field(L("category"), &S::category);
-    v.field(L("plan"), &S::plan);
-    v.field(L("price"), &S::price, 0.0);
+    v.field(L("createdAt"), &S::createdAt);
     v.field(L("currency"), &S::currency);
     v.field(L("cycle"), &S::cycle, QStringLiteral("monthly"));
     v.field(L("cycleDays"), &S::cycleDays, 30.0);
-    v.field(L("startDate"), &S::startDate);
-    v.field(L("nextBillingDate"), &S::nextBillingDate);
-    v.field(L("status"), &S::status, QStringLiteral("active"));
-    v.field(L("trialEndsAt"), &S::trialEndsAt);
-    v.ref(L("cardId"), &S::cardId);
+    v.field(L("id"), &S::id);
     v.ref(L("loginId"), &S::loginId);
-    v.field(L("reminderDays"), &S::reminderDays, 3.0);
+    v.field(L("name"), &S::name);
+    v.field(L("nextBillingDate"), &S::nextBillingDate);
     v.field(L("notes"), &S::notes);
     v.field(L("payments"), &S::payments);
-    v.field(L("createdAt"), &S::createdAt);
+    v.field(L("plan"), &S::plan);
+    v.field(L("price"), &S::price, 0.0);
+    v.field(L("reminderDays"), &S::reminderDays, 3.0);
+    v.field(L("startDate"), &S::startDate);
+    v.field(L("status"), &S::status, QStringLiteral("active"));
+    v.field(L("trialEndsAt"), &S::trialEndsAt);
     v.field(L("updatedAt"), &S::updatedAt);
-    v.field(L("cancelledAt"), &S::cancelledAt);
+    v.field(L("url"), &S::url);
 }
 
 // Everything but `rates`, which is a map and handled on its own.
@@ -254,6 +257,161 @@ template <typename R> QJsonObject write(const R& r)
     Writer<R> writer{r, stored, out};
     describe(writer, static_cast<R*>(nullptr));
     return out;
+}
+
+// Writes a record straight into JSON text, as write() and the document's
+// serialisation would give it, member by member in key order (describe()
+// lists them so) and without building its object. A member of the stored
+// object keeps its stored form exactly where write() would keep it. A record
+// with members this version does not know is written through write(), whose
+// object puts them in their place.
+bool allOfKind(const QJsonArray& array, QJsonValue::Type kind)
+{
+    for (auto it = array.constBegin(); it != array.constEnd(); ++it)
+        if ((*it).type() != kind)
+            return false;
+    return true;
+}
+
+template <typename R> void writeRecordText(JsonWriter& w, const R& r);
+
+template <typename E> void writeRecordArray(JsonWriter& w, const QList<E>& records)
+{
+    w.beginArray();
+    for (const E& record : records) {
+        w.element();
+        writeRecordText(w, record);
+    }
+    w.endArray();
+}
+
+template <typename R> struct TextWriter {
+    const R& r;
+    JsonWriter& w;
+    qsizetype known = 0; // members of the stored object met so far
+
+    QJsonValue stored(QLatin1String key)
+    {
+        QJsonValue value = r.source.value(key);
+        if (!value.isUndefined())
+            ++known;
+        return value;
+    }
+    // The stored value as it is, when write() keeps it.
+    void keep(QLatin1String key, const QJsonValue& value)
+    {
+        if (value.isUndefined())
+            return;
+        w.member(key);
+        w.value(value);
+    }
+
+    void field(QLatin1String key, QString R::*m, const QString& fallback = {})
+    {
+        const QJsonValue s = stored(key);
+        const QString& v = r.*m;
+        // A stored text equal to the field is the same text.
+        if (s.isString() || v != fallback) {
+            w.member(key);
+            w.string(v);
+        } else {
+            keep(key, s);
+        }
+    }
+    void field(QLatin1String key, double R::*m, double fallback)
+    {
+        const QJsonValue s = stored(key);
+        const double v = r.*m;
+        if (s.isDouble()) {
+            w.member(key);
+            if (v == s.toDouble())
+                w.value(s); // its own form: an integer beyond 2^53 stays exact
+            else
+                w.number(v);
+        } else if (v != fallback) {
+            w.member(key);
+            w.number(v);
+        } else {
+            keep(key, s);
+        }
+    }
+    void field(QLatin1String key, bool R::*m, bool fallback)
+    {
+        const QJsonValue s = stored(key);
+        const bool v = r.*m;
+        if (s.isBool() || v != fallback) {
+            w.member(key);
+            w.flag(v);
+        } else {
+            keep(key, s);
+        }
+    }
+    void field(QLatin1String key, QStringList R::*m)
+    {
+        const QJsonValue s = stored(key);
+        const QStringList& v = r.*m;
+        if (s.isArray() && !allOfKind(s.toArray(), QJsonValue::String)) {
+            w.member(key);
+            if (v == readTexts(s))
+                w.value(s);
+            else
+                w.array(keepMalformedEntries(QJsonArray::fromStringList(v), s, QJsonValue::String));
+        } else if (s.isArray() || !v.isEmpty()) {
+            w.member(key);
+            w.texts(v);
+        } else {
+            keep(key, s);
+        }
+    }
+    template <typename E> void field(QLatin1String key, QList<E> R::*m)
+    {
+        const QJsonValue s = stored(key);
+        const QList<E>& v = r.*m;
+        if (s.isArray() && !allOfKind(s.toArray(), QJsonValue::Object)) {
+            w.member(key);
+            if (v == readRecords<E>(s))
+                w.value(s);
+            else
+                w.array(keepMalformedEntries(writeRecords(v), s, QJsonValue::Object));
+        } else if (s.isArray() || !v.isEmpty()) {
+            w.member(key);
+            writeRecordArray(w, v);
+        } else {
+            keep(key, s);
+        }
+    }
+    void ref(QLatin1String key, QString R::*m)
+    {
+        const QJsonValue s = stored(key);
+        const QString& v = r.*m;
+        if (!v.isEmpty()) {
+            w.member(key);
+            w.string(v);
+        } else if (s.isString()) {
+            // None: a stored empty text stays, another id becomes null.
+            w.member(key);
+            if (s.toString().isEmpty())
+                w.string(QStringView());
+            else
+                w.null();
+        } else {
+            keep(key, s);
+        }
+    }
+};
+
+template <typename R> void writeRecordText(JsonWriter& w, const R& r)
+{
+    const qsizetype at = w.size();
+    const bool first = w.atFirst();
+    w.beginObject();
+    TextWriter<R> writer{r, w};
+    describe(writer, static_cast<R*>(nullptr));
+    w.endObject();
+    if (writer.known != r.source.size()) {
+        w.truncate(at, first);
+        w.object(write(r));
+    }
 }
 
 } // namespace
@@ -432,5 +590,18 @@ QJsonObject Settings::toFullJson() const
     out.insert(L("rates"), allRates);
     return out;
 }
+
+template <typename Record>
+void writeRecordsText(JsonWriter& writer, const QList<Record>& records, const QJsonValue& stored)
+{
+    if (stored.isArray() && !allOfKind(stored.toArray(), QJsonValue::Object))
+        writer.array(keepMalformedEntries(writeRecords(records), stored, QJsonValue::Object));
+    else
+        writeRecordArray(writer, records);
+}
+
+template void writeRecordsText(JsonWriter&, const QList<VaultItem>&, const QJsonValue&);
+template void writeRecordsText(JsonWriter&, const QList<Folder>&, const QJsonValue&);
+template void writeRecordsText(JsonWriter&, const QList<Subscription>&, const QJsonValue&);
 
 } // namespace lonta

@@ -12,6 +12,8 @@
 
 namespace lonta {
 
+class JsonWriter;
+
 // The records of the vault document as typed values.
 //
 // Each record keeps the JSON object it was read from in `source`. Writing a
@@ -281,6 +283,12 @@ template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
         out.append(r.toJson());
     return out;
 }
+
+// Writes `records` straight as JSON text, byte for byte as the JSON writer
+// writes keepMalformedEntries(writeRecords(records), stored, Object): the
+// stored list's entries that are not records go back where they stood.
+template <typename Record>
+void writeRecordsText(JsonWriter& writer, const QList<Record>& records, const QJsonValue& stored);
 
 // The skipped elements are still the user's data: `written` (a list as
 // written from its records or texts) with every element of the `stored`

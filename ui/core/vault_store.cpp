@@ -75,7 +75,7 @@ void VaultStore::update(const DocumentChange& change)
         // Locking: the lock writes the newest document it finds when its
         // turn comes. Once it has taken one, the vault is locking and no
         // save can reach it any more.
-        if (!m_final->offer(next.toJson()))
+        if (!m_final->offer(next))
             m_missedFinal = true;
     } else {
         m_pending = next;
@@ -153,7 +153,7 @@ void VaultStore::restore(const QString& path, const QString& password, BridgeCal
     m_restoring = true;
     emit restoringChanged();
     QPointer<VaultStore> self(this);
-    m_bridge->importFrom(path, password, [self, done = std::move(done)](const BridgeResult& result) {
+    m_bridge->importDocument(path, password, [self, done = std::move(done)](const BridgeResult& result) {
         if (self)
             self->onRestoreAnswered(result, done);
         else if (done)
@@ -180,18 +180,17 @@ void VaultStore::onRestoreAnswered(const BridgeResult& result, const BridgeCallb
 {
     m_restoring = false;
     const std::vector<DocumentChange> held = std::exchange(m_held, {});
-    BridgeResult answer = result.ok ? BridgeResult::success() : result; // the text stays here
+    BridgeResult answer = result.ok ? BridgeResult::success() : result; // the document stays here
     bool unreadable = false;
     if (result.ok) {
-        QString error;
-        if (std::optional<VaultDocument> restored = openText(result.text.text(), &error)) {
-            replaceData(std::move(*restored));
+        if (result.document) {
+            replaceData(*result.document);
             for (const DocumentChange& change : held)
                 update(change);
         } else {
             // The vault holds the backup now: the old document must not be
             // written over it, and the screens cannot show the new one.
-            answer = BridgeResult::failure(error);
+            answer = BridgeResult::failure(result.error);
             unreadable = true;
         }
     } else if (!held.empty()) {
@@ -272,12 +271,11 @@ void VaultStore::flush()
     m_pending.reset();
     ++m_savesOutstanding;
     QPointer<VaultStore> self(this);
-    QByteArray text = document.toJson();
-    m_bridge->save(text, [self](const BridgeResult& result) {
+    // Serialised on the worker: the document is an immutable value.
+    m_bridge->save(document, [self](const BridgeResult& result) {
         if (self)
             self->onSaveAnswered(result.ok, result.error);
     });
-    wipe(text);
 }
 
 void VaultStore::onSaveAnswered(bool ok, const QString& error)
@@ -352,7 +350,7 @@ void VaultStore::startLock()
 {
     m_final = std::make_shared<FinalDocument>();
     if (m_pending) {
-        m_final->offer(m_pending->toJson());
+        m_final->offer(*m_pending);
         m_pending.reset();
     }
     m_lockOutstanding = true;

@@ -531,6 +531,35 @@ TEST_F(VaultCommands, RunsCommandsByName)
     expect_failure(run("vault_change_password", {{"current", "wrong"}, {"next", "x"}}), "wrong_password");
 }
 
+// A caller in the same process takes the document as its text: the same
+// bytes the JSON string holds, flagged as text, and nothing else changes.
+TEST_F(VaultCommands, AnswersTheDocumentAsTextWhenAsked)
+{
+    put_vault();
+    const std::string backup = (m_dir / "backup.lonta").string();
+    std::filesystem::copy_file(vault(), backup);
+    const CommandArgs unlock{{"password", kPassword}};
+    const CommandArgs import{{"path", backup}, {"password", kPassword}};
+    const struct {
+        const char* label;
+        std::string_view name;
+        const CommandArgs& args;
+    } cases[] = {{"unlock", "vault_unlock", unlock}, {"import", "vault_import", import}};
+    for (const auto& c : cases) {
+        expect_null(vault_lock(m_state));
+        const CommandResult json = run_vault_command(m_state, m_dirs, c.name, c.args);
+        expect_null(vault_lock(m_state));
+        const CommandResult text = run_vault_command(m_state, m_dirs, c.name, c.args, DocumentForm::Text);
+        ASSERT_TRUE(json.ok && text.ok) << c.label << json.error << text.error;
+        EXPECT_FALSE(json.text) << c.label;
+        EXPECT_EQ(json.value, nlohmann::json(kDocument).dump()) << c.label;
+        EXPECT_TRUE(text.text) << c.label;
+        EXPECT_EQ(text.value, kDocument) << c.label;
+        EXPECT_TRUE(m_state.is_unlocked()) << c.label;
+    }
+    expect_failure(vault_unlock(m_state, m_dirs, "wrong password", DocumentForm::Text), "wrong_password");
+}
+
 TEST_F(VaultCommands, ConcurrentCallsNeverTearTheFile)
 {
     put_vault();

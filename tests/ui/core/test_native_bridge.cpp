@@ -157,6 +157,56 @@ TEST_F(NativeBridgeTest, DocumentAnswersAreReadAsJsonStrings)
     }
 }
 
+// unlockDocument and importDocument hand over the document opened on the
+// worker, from the text as the vault gives it or from a JSON string. Text
+// that does not open leaves the answer ok (the vault did open) with the
+// parser's message; an answer that is no text at all fails. The defaults
+// filled in are those of the language in effect at the call.
+TEST_F(NativeBridgeTest, DocumentAnswersAreOpenedOnTheWorker)
+{
+    struct Case {
+        const char* label;
+        vault::CommandResult answer;
+        bool ok;
+        std::optional<QString> firstCategory; // nothing: no document
+    };
+    const Case cases[] = {
+        {"text", vault::CommandResult::document(R"({"categories":["Mine"],"later":1})"), true,
+            QStringLiteral("Mine")},
+        {"json_string", vault::CommandResult::success(R"("{\"version\":1}")"), true,
+            QStringLiteral("Eğlence")},
+        {"not_json", vault::CommandResult::document("{not json"), true, std::nullopt},
+        {"not_an_object", vault::CommandResult::success(R"("[1]")"), true, std::nullopt},
+        {"not_text", vault::CommandResult::success("null"), false, std::nullopt},
+        {"failed", vault::CommandResult::failure("wrong_password"), false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const std::string command : {"vault_unlock", "vault_import"}) {
+            FakeVault fresh;
+            fresh.answer(command, c.answer);
+            NativeBridge bridge(services, fresh.runner());
+            Translator::setLanguage(QStringLiteral("tr"));
+            std::optional<BridgeResult> got;
+            const BridgeCallback done = [&](const BridgeResult& r) { got = r; };
+            if (command == "vault_unlock")
+                bridge.unlockDocument(QStringLiteral("pw"), done);
+            else
+                bridge.importDocument(QStringLiteral("/tmp/b.lonta"), QStringLiteral("pw"), done);
+            Translator::setLanguage(QStringLiteral("en"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000)) << c.label;
+            EXPECT_EQ(got->ok, c.ok) << c.label << command;
+            EXPECT_TRUE(got->text.isNull()) << c.label << command;
+            EXPECT_EQ(got->document.has_value(), c.firstCategory.has_value()) << c.label << command;
+            if (got->document) {
+                EXPECT_EQ(got->document->categories().value(0), *c.firstCategory) << c.label << command;
+                EXPECT_EQ(got->document->settings().baseCurrency, QStringLiteral("TRY")) << c.label;
+            } else {
+                EXPECT_FALSE(got->error.isEmpty()) << c.label << command;
+            }
+        }
+    }
+}
+
 // Wiping overwrites a buffer that is ours alone, and leaves one that another
 // holder shares; copies of a SecretText share its one buffer.
 TEST(SecretTextTest, WipesOnlyWhatItAloneHolds)

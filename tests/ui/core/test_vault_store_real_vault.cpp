@@ -1,6 +1,7 @@
 // The store and the bridge over the real vault commands, with the vault file
 // in a temporary folder: create, unlock, change, save, lock.
 
+#include "document_text.h"
 #include "fakes_bridge.h"
 #include "native_bridge.h"
 #include "translator.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,4 +129,47 @@ TEST_F(RealVaultTest, FlushAndWaitAtCloseKeepsTheLastChange)
     const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock(password, d); });
     ASSERT_TRUE(unlocked.ok);
     EXPECT_EQ(openDocumentText(unlocked.text.text())->notified(), QStringList{QStringLiteral("closing")});
+}
+
+// The worker opens the unlocked document and writes each save: members this
+// version does not know ride through both, and what the worker wrote is,
+// byte for byte, the document the JSON object would have written.
+TEST_F(RealVaultTest, TheWorkerOpensAndSavesEveryMember)
+{
+    const QString password = QStringLiteral("members ride along");
+    const QString stored = QStringLiteral(
+        R"({"version":1,"later":{"x":[1,2.5]},"folders":[],"categories":["Music"],"notified":[],)"
+        R"("items":[{"id":"i1","type":"login","name":"Mail","shape":"round","urls":["a",3],)"
+        R"("fields":[{"id":"c","label":"l","value":"v","hidden":false,"tint":1}]}],)"
+        R"("subscriptions":[{"id":"s1","name":"Music","origin":"import",)"
+        R"("payments":[{"id":"p","amount":3,"via":"card"}]}],)"
+        R"("settings":{"theme":"dark","beta":true,"rates":{"USD":39,"TRY":1}}})");
+    ASSERT_TRUE(wait([&](BridgeCallback d) { bridge.create(password, stored, d); }).ok);
+
+    const BridgeResult opened = wait([&](BridgeCallback d) { bridge.unlockDocument(password, d); });
+    ASSERT_TRUE(opened.ok) << opened.error.toStdString();
+    ASSERT_TRUE(opened.document);
+    EXPECT_TRUE(opened.text.isNull()); // no second copy of the text
+    const QByteArray openedText = opened.document->toJson();
+    for (const char* member : {"later", "shape", "tint", "origin", "via", "beta", "[\"a\",3]"})
+        EXPECT_TRUE(openedText.contains(member)) << member;
+
+    VaultStore store(bridge, *opened.document);
+    store.update([](const VaultDocument& d) {
+        QList<VaultItem> items = d.items();
+        items[0].name = QStringLiteral("Mail, renamed");
+        return d.withItems(items);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.saveStateText() == QLatin1String("saved"); }, 10000));
+    const VaultDocument saved = store.data();
+    QByteArray objectText = QJsonDocument(saved.toJsonObject()).toJson(QJsonDocument::Compact);
+    orderRatesInText(objectText, saved.settings().rates.keys());
+
+    const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock(password, d); });
+    ASSERT_TRUE(unlocked.ok) << unlocked.error.toStdString();
+    EXPECT_EQ(unlocked.text.text().toUtf8(), objectText);
+    const BridgeResult reopened = wait([&](BridgeCallback d) { bridge.unlockDocument(password, d); });
+    ASSERT_TRUE(reopened.document);
+    EXPECT_EQ(reopened.document->items().value(0).name, QStringLiteral("Mail, renamed"));
+    EXPECT_EQ(reopened.document->toJson(), objectText);
 }

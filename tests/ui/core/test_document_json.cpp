@@ -1,0 +1,230 @@
+// The document's own JSON writer against the JSON object's: the same bytes
+// for every kind of member, as stored or changed, so that a save written
+// straight from the records is the save the object would have written.
+
+#include "document_text.h"
+#include "json_writer.h"
+#include "translator.h"
+#include "vault_document.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace lonta;
+
+namespace {
+
+// The document's text as the JSON object writes it.
+QByteArray objectText(const VaultDocument& document)
+{
+    QByteArray text = QJsonDocument(document.toJsonObject()).toJson(QJsonDocument::Compact);
+    orderRatesInText(text, document.settings().rates.keys());
+    return text;
+}
+
+QByteArray writtenValue(const std::function<void(JsonWriter&)>& write)
+{
+    QByteArray out;
+    JsonWriter writer(out);
+    writer.beginArray();
+    writer.element();
+    write(writer);
+    writer.endArray();
+    return out;
+}
+
+QByteArray objectValue(const QJsonValue& value)
+{
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+}
+
+// Members this version does not know at every level, members of another type
+// than it reads, list entries that are not records or texts, numbers in every
+// form, and keys that sort around the known ones.
+constexpr const char* kStored = R"({
+  "zeta": {"nested": [1, "two", null, {"b": 2, "a": 1}]},
+  "Alpha": true,
+  "version": 1,
+  "categories": ["Music", 7, "Software"],
+  "notified": ["pay:1", null],
+  "folders": [{"id": "f1", "name": "Work", "colour": "blue"}, "stray", {"id": "f2", "name": 5}],
+  "items": [
+    {"id": "i1", "type": "login", "name": "Mail", "folderId": "f1", "favorite": "yes",
+     "notes": "", "fields": [{"id": "c1", "label": "PIN", "value": "1234", "hidden": true, "x": 1}, 3],
+     "createdAt": "2025-01-01T00:00:00.000Z", "updatedAt": "2025-01-02T00:00:00.000Z",
+     "username": "me", "password": "p\"w\\d\n\u0001", "urls": ["https://mail.example", 42],
+     "totp": "", "passwordUpdatedAt": "2025-01-02T00:00:00.000Z",
+     "passwordHistory": [{"password": "old", "date": "2024-12-01T00:00:00.000Z"}]},
+    {"id": "i2", "type": "card", "name": 5, "folderId": null, "favorite": false, "notes": "şifre € 🙂",
+     "fields": [], "createdAt": "x", "updatedAt": "y", "cardholder": "A B", "number": "4111",
+     "brand": "visa", "expMonth": "01", "expYear": "2030", "cvv": "123", "bank": "", "color": "graphite",
+     "kind": "credit", "pinned": [1, 2]},
+    {"id": "i3", "type": "note", "name": "Plain", "folderId": "", "favorite": true, "notes": "n",
+     "fields": [], "createdAt": "x", "updatedAt": "y"},
+    {"id": "i4", "type": "identity", "name": "Me", "firstName": "Ada", "country": "Türkiye",
+     "urls": "not a list", "fields": {"not": "a list"}}
+  ],
+  "subscriptions": [
+    {"id": "s1", "name": "Music", "price": 9007199254740993, "currency": "USD", "cycle": "monthly",
+     "cycleDays": 30.0, "reminderDays": 1e6, "cardId": "i2", "loginId": "", "status": "active",
+     "payments": [{"id": "p1", "date": "2025-01-01", "amount": 0.1, "currency": "USD", "note": "",
+                   "auto": true}, {"id": "p2", "amount": "12", "auto": "no"}, false]},
+    {"id": "s2", "name": "Cloud", "price": 1e21, "cycleDays": -0, "cycle": 7, "cardId": null}
+  ],
+  "settings": {"theme": "dark", "rates": {"USD": 39, "EUR": 48.5, "TRY": 1, "XAU": "n/a"},
+               "showIcons": "maybe", "extra": {"k": [true]}}
+})";
+
+VaultDocument storedDocument()
+{
+    QString error;
+    std::optional<VaultDocument> document = openDocumentText(QByteArray(kStored), &error);
+    EXPECT_TRUE(document) << error.toStdString();
+    return document.value_or(VaultDocument());
+}
+
+template <typename R, typename F> QList<R> edited(QList<R> records, qsizetype at, F&& edit)
+{
+    edit(records[at]);
+    return records;
+}
+
+} // namespace
+
+TEST(JsonWriterTest, WritesTextAsTheJsonObjectDoes)
+{
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("plain ascii"),
+        QStringLiteral("quote \" backslash \\ slash /"),
+        QString::fromUtf16(u"\x01\x08\x09\x0a\x0c\x0d\x1f\x7f"),
+        QStringLiteral("ş € \u2028 \U0001F642"),
+        QString::fromUtf16(u"lone \xd800 high"),
+        QString::fromUtf16(u"lone low \xdc00"),
+        QString::fromUtf16(u"high at the end \xd83d"),
+        QString::fromUtf16(u"\xd83d\xd83d\xde42 two highs"),
+    };
+    for (const QString& text : cases)
+        EXPECT_EQ(writtenValue([&](JsonWriter& w) { w.string(text); }), objectValue(text))
+            << text.toStdString();
+}
+
+TEST(JsonWriterTest, WritesNumbersAsTheJsonObjectDoes)
+{
+    const double cases[] = {0, -0.0, 1, -41, 0.1, 1.0 / 3, 1e6, 1e15, 1e16, 9007199254740993.0, 9.2e18, 1e21,
+        -1.5e-7, 5e-324, std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity()};
+    for (const double number : cases)
+        EXPECT_EQ(writtenValue([&](JsonWriter& w) { w.number(number); }), objectValue(number)) << number;
+}
+
+// Each change below goes through the document's writer and the JSON
+// object's; both must give the same text.
+TEST(DocumentJsonTest, WritesWhatTheJsonObjectWrites)
+{
+    Translator::setLanguage(QStringLiteral("en"));
+    const VaultDocument stored = storedDocument();
+    ASSERT_EQ(stored.items().size(), 4);
+
+    struct Case {
+        const char* label;
+        std::function<VaultDocument(const VaultDocument&)> change;
+    };
+    const Case cases[] = {
+        {"as stored", [](const VaultDocument& d) { return d; }},
+        {"renamed with escapes",
+            [](const VaultDocument& d) {
+                return d.withItems(edited(d.items(), 0,
+                    [](VaultItem& i) { i.name = QString::fromUtf16(u"\"q\" \\ \n\x01 ş 🙂 \xd800"); }));
+            }},
+        {"typed over another type",
+            [](const VaultDocument& d) {
+                return d.withItems(edited(d.items(), 1, [](VaultItem& i) {
+                    i.name = QStringLiteral("Card");
+                    i.favorite = true;
+                }));
+            }},
+        {"references cleared and set",
+            [](const VaultDocument& d) {
+                const auto items = edited(d.items(), 0, [](VaultItem& i) { i.folderId.clear(); });
+                const auto more = edited(items, 2, [](VaultItem& i) { i.folderId = QStringLiteral("f2"); });
+                const auto subs = edited(d.subscriptions(), 0, [](Subscription& s) {
+                    s.cardId.clear();
+                    s.loginId = QStringLiteral("i1");
+                });
+                return d.withItems(more).withSubscriptions(subs);
+            }},
+        {"lists cleared and grown",
+            [](const VaultDocument& d) {
+                auto items = edited(d.items(), 0, [](VaultItem& i) {
+                    i.urls.clear();
+                    i.fields.append(newCustomField());
+                    i.passwordHistory.clear();
+                });
+                items = edited(items, 3, [](VaultItem& i) {
+                    i.urls = {QStringLiteral("a")};
+                    i.fields.append(newCustomField());
+                });
+                return d.withItems(items);
+            }},
+        {"a list that held others loses an entry",
+            [](const VaultDocument& d) {
+                return d.withSubscriptions(
+                    edited(d.subscriptions(), 0, [](Subscription& s) { s.payments.removeFirst(); }));
+            }},
+        {"numbers changed",
+            [](const VaultDocument& d) {
+                return d.withSubscriptions(edited(d.subscriptions(), 1, [](Subscription& s) {
+                    s.price = 12.5;
+                    s.cycleDays = 1e16;
+                    s.reminderDays = std::nan("");
+                }));
+            }},
+        {"records added and removed",
+            [](const VaultDocument& d) {
+                QList<VaultItem> items = d.items();
+                items.removeAt(1);
+                items.append(newItem(QStringLiteral("identity")));
+                QList<Folder> folders = d.folders();
+                folders.removeFirst();
+                QList<Subscription> subs = d.subscriptions();
+                subs.append(newSubscription(QStringLiteral("EUR")));
+                return d.withItems(items).withFolders(folders).withSubscriptions(subs);
+            }},
+        {"settings and lists of texts",
+            [](const VaultDocument& d) {
+                Settings s = d.settings();
+                s.rates.remove(QStringLiteral("USD"));
+                s.rates.insert(QStringLiteral("USD"), 40);
+                s.showIcons = false;
+                return d.withSettings(s)
+                    .withCategories({QStringLiteral("Only")})
+                    .withNotified({QStringLiteral("a"), QStringLiteral("b")});
+            }},
+        {"a new document", [](const VaultDocument&) { return defaultDocument(); }},
+        {"an empty document", [](const VaultDocument&) { return VaultDocument(); }},
+    };
+    for (const Case& c : cases) {
+        const VaultDocument document = c.change(stored);
+        EXPECT_EQ(document.toJson(), objectText(document)) << c.label;
+    }
+}
+
+// What the writer gives opens to the same document and writes the same text
+// again: nothing it writes depends on how the document came to be.
+TEST(DocumentJsonTest, WrittenTextOpensToTheSameDocument)
+{
+    Translator::setLanguage(QStringLiteral("en"));
+    const VaultDocument stored = storedDocument();
+    const QByteArray text = stored.toJson();
+    const std::optional<VaultDocument> reopened = openDocumentText(text);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->toJson(), text);
+    EXPECT_EQ(reopened->items(), stored.items());
+    EXPECT_EQ(reopened->subscriptions(), stored.subscriptions());
+    EXPECT_EQ(reopened->settings(), stored.settings());
+}
