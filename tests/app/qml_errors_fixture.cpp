@@ -3,6 +3,7 @@
 // call on undefined): such a screen usually still draws, so nothing else in
 // the flow would notice the missing text or the dead button.
 
+#include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 #include <gtest/gtest.h>
@@ -17,7 +18,12 @@ void failOnQmlErrors(QtMsgType type, const QMessageLogContext& context, const QS
         previousHandler(type, context, message);
     if (type != QtWarningMsg && type != QtCriticalMsg)
         return;
-    if (message.startsWith(QLatin1String("qrc:/qt/qml/Lonta/")))
+    // Faults of our code, not of the world around it (an icon host that
+    // cannot be reached offline is not one).
+    static const QRegularExpression fault(
+        QStringLiteral("\\w*Error:|Unable to assign|Cannot assign|Cannot read property|is not a function|is "
+                       "not defined|Binding loop"));
+    if (message.startsWith(QLatin1String("qrc:/qt/qml/Lonta/")) && fault.match(message).hasMatch())
         ADD_FAILURE() << "QML reported: " << message.toStdString();
 }
 

@@ -3,9 +3,13 @@
 #include "clock.h"
 #include "native_bridge.h"
 #include "reminders.h"
+#include "schedule.h"
 #include "subscription_ops.h"
 #include "translator.h"
 #include "vault_store.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
 
 namespace lonta {
 
@@ -33,6 +37,7 @@ Session::Session(VaultStore& store, NativeBridge* bridge, TimerSource& timers, Q
 
     // The overdue charges first, so the first scan sees the dates they moved to.
     rollOver();
+    m_remindersWaiting = m_rollingOver;
 
     // One change can replace several parts at once; the scan restarts once,
     // on the dataChanged that closes it.
@@ -42,7 +47,8 @@ Session::Session(VaultStore& store, NativeBridge* bridge, TimerSource& timers, Q
     connect(&store, &VaultStore::notifiedChanged, this, inputChanged);
     connect(&store, &VaultStore::dataChanged, this, &Session::onDataChanged);
     connect(&store, &VaultStore::lockingChanged, this, &Session::onLockingChanged);
-    restartReminders();
+    if (!m_remindersWaiting)
+        restartReminders();
 }
 
 Session::~Session() = default;
@@ -88,16 +94,47 @@ void Session::onLockingChanged()
 
 void Session::rollOver()
 {
-    if (m_store && !m_store->isLocking()) {
-        // The same document when nothing was overdue: nothing is saved.
-        m_store->update([](const VaultDocument& document) { return rollOverDocument(document); });
-    }
     m_rolloverTimer->start(rolloverIntervalMs);
+    if (!m_store || m_store->isLocking() || m_rollingOver)
+        return;
+    m_rollingOver = true;
+    // Only the subscriptions leave this thread: nothing secret waits in the pool.
+    const QList<Subscription> base = m_store->data().subscriptions();
+    const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
+    QPointer<Session> self(this);
+    QThreadPool::globalInstance()->start([self, base, now] {
+        std::optional<QList<Subscription>> rolled = rollOverDue(base, now);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, base, rolled = std::move(rolled)]() mutable {
+                if (self)
+                    self->applyRollover(base, std::move(rolled));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Session::applyRollover(const QList<Subscription>& base, std::optional<QList<Subscription>> rolled)
+{
+    m_rollingOver = false;
+    if (rolled && m_store && !m_store->isLocking()) {
+        const auto result = std::make_shared<const QList<Subscription>>(std::move(*rolled));
+        m_store->update([base, result](const VaultDocument& document) {
+            // Subscriptions changed meanwhile (rare): work it out again on them.
+            if (!document.subscriptions().isSharedWith(base))
+                return rollOverDocument(document);
+            return document.withSubscriptions(*result);
+        });
+    }
+    if (m_remindersWaiting) {
+        m_remindersWaiting = false;
+        restartReminders();
+    }
 }
 
 void Session::onDataChanged()
 {
-    if (!m_store)
+    if (!m_store || m_remindersWaiting)
         return;
     const Settings& settings = m_store->data().settings();
     const std::array<bool, 3> switches{

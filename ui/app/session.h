@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace lonta {
 
@@ -21,7 +22,10 @@ class TimerSource;
 // in step with the settings and runs the background jobs of an open vault:
 //
 // - the rollover: records the charges whose day has passed, at once and then
-//   every hour;
+//   every hour. A vault left closed for years can owe hundreds of thousands
+//   of charges, so the work runs on the thread pool over the immutable
+//   document and lands through one update; the first reminder scan waits for
+//   it, so that it sees the dates the charges moved to;
 // - the reminder scan: only with a native bridge and at least one reminder
 //   switch on; at once, every 30 minutes, and again at once (the 30 minutes
 //   starting afresh) when a switch, the subscriptions, the items or the
@@ -56,6 +60,8 @@ public:
     bool inactivityRunning() const { return m_inactivity.isRunning(); }
     int inactivityIntervalMs() const { return m_inactivity.intervalMs(); }
     bool rolloverRunning() const;
+    // A rollover is being worked out away from the GUI thread (tests wait).
+    bool rollingOver() const { return m_rollingOver; }
     bool reminderScanRunning() const;
     // Scans started so far (tests).
     int reminderScans() const { return m_reminderScans; }
@@ -63,6 +69,7 @@ public:
 private:
     void followSettings();
     void rollOver();
+    void applyRollover(const QList<Subscription>& base, std::optional<QList<Subscription>> rolled);
     // Stops the 30-minute timer, scans at once when wanted and starts it again.
     void restartReminders();
     void onDataChanged();
@@ -78,6 +85,9 @@ private:
     std::array<bool, 3> m_switches{};
     bool m_reminderInputChanged = false;
     int m_reminderScans = 0;
+    bool m_rollingOver = false;
+    // The first scan waits for the first rollover.
+    bool m_remindersWaiting = false;
 };
 
 } // namespace lonta

@@ -198,7 +198,13 @@ Payment newPayment(const QString& day, double amount, const QString& currency, b
 
 std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscriptions)
 {
-    const QDate today = Clock::today();
+    return rollOverDue(subscriptions, Clock::now());
+}
+
+std::optional<QList<Subscription>> rollOverDue(
+    const QList<Subscription>& subscriptions, const QDateTime& moment)
+{
+    const QDate today = moment.toLocalTime().date();
     std::optional<QList<Subscription>> result;
     QString now;
     // Subscriptions left overdue together fall due on the same days again and
@@ -221,7 +227,7 @@ std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscr
 
         if (!result) {
             result = subscriptions;
-            now = nowTimestamp();
+            now = moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
         }
         Subscription& sub = (*result)[i];
         if (sub.status == QLatin1String("trial"))

@@ -4,6 +4,7 @@
 #include "vault_records.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,10 @@ QList<QDate> occurrencesBetween(const Subscription& subscription, QDate first, Q
 // Returns nothing when no subscription was overdue, so that the caller can
 // hand back the very same document and no save follows.
 std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscriptions);
+// The same at a given moment instead of the shared clock's: safe to run away
+// from the GUI thread on a copy of the list.
+std::optional<QList<Subscription>> rollOverDue(
+    const QList<Subscription>& subscriptions, const QDateTime& now);
 
 // A new payment as the document stores it, with every member written.
 Payment newPayment(const QString& day, double amount, const QString& currency, bool isAuto);

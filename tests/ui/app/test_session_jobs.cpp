@@ -10,6 +10,7 @@
 #include "vault_store.h"
 
 #include <QDateTime>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -55,15 +56,23 @@ protected:
         return doc.withSettings(settings);
     }
 
-    void open(VaultDocument doc, NativeBridge* withBridge)
+    void open(VaultDocument doc, NativeBridge* withBridge, bool awaitRollover = true)
     {
         // Hours pass without input here: no inactivity lock.
         Settings settings = doc.settings();
         settings.autoLockMinutes = 0;
         store = std::make_unique<VaultStore>(bridge, doc.withSettings(settings));
         session = std::make_unique<Session>(*store, withBridge, timers);
+        if (awaitRollover)
+            awaitRolledOver();
     }
     void open(VaultDocument doc) { open(std::move(doc), &bridge); }
+
+    // The rollover works on the thread pool; its answer comes as an event.
+    void awaitRolledOver()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !session->rollingOver(); }, 10000));
+    }
 
     const Subscription& sub(const char* id) const
     {
@@ -93,9 +102,11 @@ TEST_F(SessionJobs, RollsOverAtOnceThenHourly)
     EXPECT_TRUE(session->rolloverRunning());
 
     // Nothing overdue: the hourly run changes nothing and saves nothing.
-    timers.advance(kHour);
     const int revision = store->revision();
-    timers.advance(kHour);
+    for (int hour = 0; hour < 2; ++hour) {
+        timers.advance(kHour);
+        awaitRolledOver();
+    }
     EXPECT_EQ(store->revision(), revision);
 
     // A charge falls due in the night; the next hourly run records it.
@@ -105,9 +116,44 @@ TEST_F(SessionJobs, RollsOverAtOnceThenHourly)
         return doc.withSubscriptions({s});
     });
     EXPECT_EQ(sub("late").payments.size(), 1);
-    timers.advance(kHour * 20); // past midnight, to 2025-03-11 07:00
+    for (int hour = 0; hour < 20; ++hour) { // past midnight, to 2025-03-11 07:00
+        timers.advance(kHour);
+        awaitRolledOver();
+    }
     EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
     EXPECT_EQ(sub("late").payments.size(), 2);
+}
+
+TEST_F(SessionJobs, AChangeMadeWhileTheRolloverWorksIsKept)
+{
+    open(switches(VaultDocument().withSubscriptions({monthly("late", QStringLiteral("2025-03-07"))}), false,
+             false, false),
+        &bridge, false);
+    ASSERT_TRUE(session->rollingOver());
+    store->update([](const VaultDocument& doc) {
+        QList<Subscription> subs = doc.subscriptions();
+        subs.append(monthly("new", QStringLiteral("2025-03-20")));
+        return doc.withSubscriptions(subs);
+    });
+    awaitRolledOver();
+    ASSERT_EQ(store->data().subscriptions().size(), 2);
+    EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
+    EXPECT_EQ(sub("late").payments.size(), 1);
+    EXPECT_EQ(sub("new").nextBillingDate, QStringLiteral("2025-03-20"));
+}
+
+TEST_F(SessionJobs, TheFirstReminderScanSeesTheRolledOverDates)
+{
+    // Overdue by three days; a week on it is due in four, inside its window.
+    Subscription weekly = monthly("weekly", QStringLiteral("2025-03-07"), 7);
+    weekly.cycle = QStringLiteral("weekly");
+    open(VaultDocument().withSubscriptions({weekly}), &bridge, false);
+    EXPECT_EQ(session->reminderScans(), 0) << "not before the rollover has landed";
+    awaitRolledOver();
+    EXPECT_EQ(sub("weekly").nextBillingDate, QStringLiteral("2025-03-14"));
+    EXPECT_GE(session->reminderScans(), 1);
+    ASSERT_EQ(notifications.shown.size(), 1);
+    EXPECT_EQ(store->data().notified(), QStringList{QStringLiteral("weekly:2025-03-14")});
 }
 
 TEST_F(SessionJobs, AllSwitchesOffMeansNoScanAndNoQuestion)
