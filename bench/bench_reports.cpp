@@ -21,12 +21,6 @@ namespace {
 
 const bench::LargeDocumentShape kShape;
 
-const VaultDocument& largeDocument()
-{
-    static const VaultDocument document = bench::makeLargeDocument(kShape);
-    return document;
-}
-
 QDateTime benchNow()
 {
     return QDateTime(kShape.today, QTime(9, 0));
@@ -35,7 +29,7 @@ QDateTime benchNow()
 void BM_AnalyseVault(benchmark::State& state)
 {
     ScopedClock clock(benchNow());
-    const VaultDocument& document = largeDocument();
+    const VaultDocument& document = bench::defaultLargeDocument();
     for (auto _ : state) {
         SecurityReport report = analyseVault(document);
         benchmark::DoNotOptimize(report.score);
@@ -49,7 +43,7 @@ void BM_DashboardFigures(benchmark::State& state)
 {
     ScopedClock clock(benchNow());
     ScopedLanguage language(QStringLiteral("en"));
-    const VaultDocument& document = largeDocument();
+    const VaultDocument& document = bench::defaultLargeDocument();
     const SecurityReport security = analyseVault(document);
     for (auto _ : state) {
         DashboardFigures figures = dashboardFigures(document, security);
@@ -63,7 +57,7 @@ void BM_SecurityRowsAllOpen(benchmark::State& state)
 {
     ScopedClock clock(benchNow());
     ScopedLanguage language(QStringLiteral("en"));
-    const SecurityReport security = analyseVault(largeDocument());
+    const SecurityReport security = analyseVault(bench::defaultLargeDocument());
     const QSet<int> open{0, 1, 2, 3, 4, 5, 6};
     for (auto _ : state) {
         QList<SecurityRow> rows = securityRows(security, open);
@@ -89,7 +83,7 @@ QString busiestCard(const VaultDocument& document)
 void BM_WalletFiguresOneCard(benchmark::State& state)
 {
     ScopedClock clock(benchNow());
-    const VaultDocument& document = largeDocument();
+    const VaultDocument& document = bench::defaultLargeDocument();
     const QString card = busiestCard(document);
     for (auto _ : state) {
         WalletFigures figures = walletFigures(document, card);

@@ -20,17 +20,11 @@ namespace {
 
 const bench::LargeDocumentShape kShape;
 
-const VaultDocument& largeDocument()
-{
-    static const VaultDocument document = bench::makeLargeDocument(kShape);
-    return document;
-}
-
 // Once per palette (and per change of the items or subscriptions).
 void BM_PaletteIndex(benchmark::State& state)
 {
     ScopedLanguage language(QStringLiteral("en"));
-    const VaultDocument& doc = largeDocument();
+    const VaultDocument& doc = bench::defaultLargeDocument();
     for (auto _ : state)
         benchmark::DoNotOptimize(paletteIndex(doc));
 }
@@ -41,7 +35,7 @@ BENCHMARK(BM_PaletteIndex)->Unit(benchmark::kMillisecond);
 void BM_PaletteKeystroke(benchmark::State& state)
 {
     ScopedLanguage language(QStringLiteral("en"));
-    const VaultDocument& doc = largeDocument();
+    const VaultDocument& doc = bench::defaultLargeDocument();
     const PaletteIndex index = paletteIndex(doc);
     const QString query = state.range(0) ? QStringLiteral("zqxjv") : QString();
     for (auto _ : state)
@@ -53,7 +47,7 @@ void BM_ReminderScan(benchmark::State& state)
 {
     ScopedLanguage language(QStringLiteral("en"));
     ScopedClock clock(QDateTime(kShape.today, QTime(12, 0)));
-    const VaultDocument& doc = largeDocument();
+    const VaultDocument& doc = bench::defaultLargeDocument();
     for (auto _ : state)
         benchmark::DoNotOptimize(reminderScan(doc));
 }
@@ -64,7 +58,7 @@ void BM_ReminderScanAllRecorded(benchmark::State& state)
 {
     ScopedLanguage language(QStringLiteral("en"));
     ScopedClock clock(QDateTime(kShape.today, QTime(12, 0)));
-    VaultDocument doc = largeDocument();
+    VaultDocument doc = bench::defaultLargeDocument();
     QStringList keys;
     for (const Reminder& r : reminderScan(doc))
         keys.append(r.key);
@@ -76,7 +70,7 @@ BENCHMARK(BM_ReminderScanAllRecorded)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsFooterAndLists(benchmark::State& state)
 {
-    const VaultDocument& doc = largeDocument();
+    const VaultDocument& doc = bench::defaultLargeDocument();
     SettingsWorkingCopy copy = workingCopyOf(doc);
     copy.settings.theme = QStringLiteral("dark");
     for (auto _ : state) {

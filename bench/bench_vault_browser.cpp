@@ -18,18 +18,12 @@ using namespace lonta;
 
 namespace {
 
-const VaultDocument& largeDocument()
-{
-    static const VaultDocument document = bench::makeLargeDocument();
-    return document;
-}
-
 // A store over the large document whose saves go nowhere.
 struct Vault {
     Vault()
         : bridge(PlatformServices{},
             [](std::string_view, const vault::CommandArgs&) { return vault::CommandResult::success("null"); })
-        , store(bridge, largeDocument())
+        , store(bridge, bench::defaultLargeDocument())
     {
     }
 
@@ -127,8 +121,8 @@ BENCHMARK(BM_ChangeOneItemStoreOnly)->Unit(benchmark::kMillisecond);
 void BM_ShowItem(benchmark::State& state)
 {
     Vault vault;
-    const QString first = largeDocument().items().at(100).id;
-    const QString second = largeDocument().items().at(9000).id;
+    const QString first = bench::defaultLargeDocument().items().at(100).id;
+    const QString second = bench::defaultLargeDocument().items().at(9000).id;
     bool flip = false;
     ItemDetailModel detail;
     detail.setStore(&vault.store);

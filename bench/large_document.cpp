@@ -32,6 +32,12 @@ QString stamp(QDate date)
 
 } // namespace
 
+const VaultDocument& defaultLargeDocument()
+{
+    static const VaultDocument document = makeLargeDocument();
+    return document;
+}
+
 VaultDocument makeLargeDocument(const LargeDocumentShape& shape)
 {
     std::mt19937 random(20261214);

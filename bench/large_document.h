@@ -23,6 +23,8 @@ struct LargeDocumentShape {
 };
 
 VaultDocument makeLargeDocument(const LargeDocumentShape& shape = {});
+// The document of the default shape, made once per process.
+const VaultDocument& defaultLargeDocument();
 
 // `count` live subscriptions, each `cycles` cycles overdue on `today`, on
 // daily, weekly, monthly and quarterly schedules in turn: a vault left closed
