@@ -83,7 +83,8 @@ FocusScope {
                 Layout.preferredWidth: 220
                 Layout.alignment: Qt.AlignTop
                 spacing: 2
-                Accessible.role: Accessible.PageTabList
+                // A group of tabs: each tab is pressed, the group itself is not.
+                Accessible.role: Accessible.Grouping
                 Accessible.name: Tr.t("settings.title")
 
                 Repeater {

@@ -467,7 +467,8 @@ Rectangle {
                         implicitHeight: Theme.controlHeight + 2
                         radius: Theme.radius
                         color: paymentHover.hovered ? Theme.hover : Theme.transparent
-                        Accessible.role: Accessible.ListItem
+                        // Read out as one line; only its delete button acts.
+                        Accessible.role: Accessible.Grouping
                         Accessible.name: dateText + ", " + amount + (isAuto ? ", " + Tr.t("subs.auto") : "")
 
                         HoverHandler {
