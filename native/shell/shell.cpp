@@ -135,7 +135,7 @@ int Shell::run()
     });
     // The session is ending (log out, shut down): save now, as the process
     // may be ended without a close. The user can still cancel and go on.
-    connect(&m_app, &QGuiApplication::commitDataRequest, this, [] { saveSession(); });
+    connect(&m_app, &QGuiApplication::commitDataRequest, this, [this] { saveSession(openStore()); });
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] {
         if (m_finished)
@@ -214,7 +214,7 @@ void Shell::finish()
     if (m_finished)
         return;
     m_finished = true;
-    if (!finishSession(m_bridge.get()))
+    if (!finishSession(m_bridge.get(), openStore()))
         qWarning("The last change may not have been saved before closing");
 }
 
@@ -223,13 +223,21 @@ bool Shell::leavesWorkBehind() const
     return m_bridge && m_bridge->leavesWorkBehind();
 }
 
-bool saveSession(int saveTimeoutMs)
+VaultStore* Shell::openStore() const
 {
-    VaultStore* store = VaultStore::current();
+    if (!m_engine)
+        return nullptr;
+    const int vaultType = qmlTypeId("Lonta.Core", 1, 0, "Vault");
+    auto* provider = vaultType >= 0 ? m_engine->singletonInstance<VaultProvider*>(vaultType) : nullptr;
+    return provider ? provider->openStore() : nullptr;
+}
+
+bool saveSession(VaultStore* store, int saveTimeoutMs)
+{
     return !store || store->flushAndWait(saveTimeoutMs);
 }
 
-bool finishSession(NativeBridge* bridge, int saveTimeoutMs)
+bool finishSession(NativeBridge* bridge, VaultStore* store, int saveTimeoutMs)
 {
     const QDeadlineTimer deadline(saveTimeoutMs);
     // From here on no key derivation holds the last save up: one that is
@@ -237,7 +245,7 @@ bool finishSession(NativeBridge* bridge, int saveTimeoutMs)
     // is abandoned, and what waits behind it is written beside it.
     if (bridge)
         bridge->beginFinishWork();
-    bool saved = saveSession(int(std::max<qint64>(0, deadline.remainingTime())));
+    bool saved = saveSession(store, int(std::max<qint64>(0, deadline.remainingTime())));
     if (bridge && !bridge->finishWork(deadline))
         saved = false;
     if (bridge && bridge->clipboardClearPending())

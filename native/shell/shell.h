@@ -12,7 +12,8 @@ class QQmlApplicationEngine;
 
 namespace lonta {
 class NativeBridge;
-}
+class VaultStore;
+} // namespace lonta
 
 namespace lonta::shell {
 
@@ -48,6 +49,9 @@ public:
     // After run(): the close path left a vault command running (an abandoned
     // key derivation), so the process should end without tearing down.
     bool leavesWorkBehind() const;
+    // The store of the open vault as the window's QML has it, which the
+    // close path saves; nullptr while locked.
+    VaultStore* openStore() const;
 
 private:
     void startServices();
@@ -78,10 +82,11 @@ private:
 // abandoned), then a clipboard clear that was still due runs now, so a
 // copied secret does not outlive the app. Returns false when the save did
 // not finish in time or failed. The bridge runs no key derivation afterwards.
-bool finishSession(NativeBridge* bridge, int saveTimeoutMs = kFinalSaveTimeoutMs);
+// `store` is the open vault's, or nullptr while locked.
+bool finishSession(NativeBridge* bridge, VaultStore* store, int saveTimeoutMs = kFinalSaveTimeoutMs);
 // The session is ending (log out) but the app may go on: the pending change
 // is saved and waited for, bounded, and nothing else changes.
-bool saveSession(int saveTimeoutMs = kFinalSaveTimeoutMs);
+bool saveSession(VaultStore* store, int saveTimeoutMs = kFinalSaveTimeoutMs);
 
 // Where a window of the wanted size goes on a screen's free area: centred,
 // made smaller where the screen is, never below the minimum.

@@ -20,8 +20,6 @@ namespace lonta {
 
 namespace {
 
-VaultStore* g_current = nullptr;
-
 QString kindOf(const QString& kind)
 {
     if (kind == QLatin1String("success") || kind == QLatin1String("error"))
@@ -48,20 +46,12 @@ VaultStore::VaultStore(NativeBridge& bridge, VaultDocument document, QObject* pa
     , m_settingsMap(m_data.settings().toFullJson().toVariantMap())
 {
     m_saveTimer = bridge.timerSource().makeTimer([this] { flush(); });
-    g_current = this;
 }
 
 VaultStore::~VaultStore()
 {
-    if (g_current == this)
-        g_current = nullptr;
     if (m_waitLoop)
         m_waitLoop->quit();
-}
-
-VaultStore* VaultStore::current()
-{
-    return g_current;
 }
 
 void VaultStore::update(const DocumentChange& change)

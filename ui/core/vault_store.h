@@ -97,11 +97,6 @@ public:
     VaultStore(NativeBridge& bridge, VaultDocument document, QObject* parent = nullptr);
     ~VaultStore() override;
 
-    // The store of the open vault, or nullptr while locked. Only for the
-    // shell's close path, which must write a pending change whatever QML is
-    // doing; everything else is handed its store.
-    static VaultStore* current();
-
     const VaultDocument& data() const { return m_data; }
     int revision() const { return m_revision; }
     void update(const DocumentChange& change);

@@ -116,7 +116,7 @@ TEST_F(ClosePath, WritesThePendingChangeBeforeReturning)
     VaultStore store(m_bridge, VaultDocument());
     store.update([](const VaultDocument& d) { return withFolder(d, QStringLiteral("Closing time")); });
 
-    EXPECT_TRUE(finishSession(&m_bridge, 5000));
+    EXPECT_TRUE(finishSession(&m_bridge, &store, 5000));
     QMutexLocker lock(&m_vault.mutex);
     ASSERT_EQ(m_vault.savedData.size(), 1);
     EXPECT_TRUE(m_vault.savedData.first().contains(QStringLiteral("Closing time")));
@@ -127,7 +127,7 @@ TEST_F(ClosePath, GivesUpAfterTheTimeLimit)
     m_vault.saveMs = 1500;
     VaultStore store(m_bridge, VaultDocument());
     store.update([](const VaultDocument& d) { return withFolder(d, QStringLiteral("Slow disk")); });
-    EXPECT_FALSE(finishSession(&m_bridge, 100));
+    EXPECT_FALSE(finishSession(&m_bridge, &store, 100));
 }
 
 TEST_F(ClosePath, ReportsAFailedSave)
@@ -135,14 +135,14 @@ TEST_F(ClosePath, ReportsAFailedSave)
     m_vault.failSaves = true;
     VaultStore store(m_bridge, VaultDocument());
     store.update([](const VaultDocument& d) { return withFolder(d, QStringLiteral("Full disk")); });
-    EXPECT_FALSE(finishSession(&m_bridge, 5000));
+    EXPECT_FALSE(finishSession(&m_bridge, &store, 5000));
 }
 
 TEST_F(ClosePath, WithNothingPendingNothingIsWritten)
 {
     VaultStore store(m_bridge, VaultDocument());
-    EXPECT_TRUE(finishSession(&m_bridge, 5000));
-    EXPECT_TRUE(finishSession(&m_bridge, 5000)); // locked: no store at all
+    EXPECT_TRUE(finishSession(&m_bridge, &store, 5000));
+    EXPECT_TRUE(finishSession(&m_bridge, nullptr, 5000)); // locked: no store at all
     QMutexLocker lock(&m_vault.mutex);
     EXPECT_TRUE(m_vault.commands.isEmpty());
 }
@@ -163,7 +163,7 @@ TEST_F(ClosePath, ASaveQueuedBehindADerivationIsWrittenInTime)
 
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_TRUE(finishSession(&m_bridge, 1500));
+    EXPECT_TRUE(finishSession(&m_bridge, &store, 1500));
     EXPECT_LT(elapsed.elapsed(), 1500);
     QMutexLocker lock(&m_vault.mutex);
     ASSERT_EQ(m_vault.savedData.size(), 1);
@@ -186,7 +186,7 @@ TEST_F(ClosePath, ClosingDuringARestoreKeepsTheChangeMadeMeanwhile)
 
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_TRUE(finishSession(&m_bridge, 1500));
+    EXPECT_TRUE(finishSession(&m_bridge, &store, 1500));
     EXPECT_LT(elapsed.elapsed(), 1500);
     ASSERT_TRUE(restored);
     EXPECT_FALSE(restored->ok);
@@ -236,7 +236,7 @@ TEST(ClosePathRealVault, ClosingDuringAHostileRestoreEndsInTime)
 
         QElapsedTimer elapsed;
         elapsed.start();
-        EXPECT_TRUE(finishSession(&bridge, 2000));
+        EXPECT_TRUE(finishSession(&bridge, &store, 2000));
         EXPECT_LT(elapsed.elapsed(), 2500);
     } // nor does the bridge wait for the derivation
 
@@ -250,14 +250,14 @@ TEST(ClosePathRealVault, ClosingDuringAHostileRestoreEndsInTime)
 TEST_F(ClosePath, ClearsTheClipboardWhenAClearWasDue)
 {
     m_bridge.scheduleClipboardClear(30000);
-    finishSession(&m_bridge, 5000);
+    finishSession(&m_bridge, nullptr, 5000);
     EXPECT_EQ(m_clipboard.clears, 1);
 }
 
 TEST_F(ClosePath, LeavesTheClipboardWhenNoClearWasDue)
 {
     m_bridge.scheduleClipboardClear(0); // the "never clear" setting
-    finishSession(&m_bridge, 5000);
+    finishSession(&m_bridge, nullptr, 5000);
     EXPECT_EQ(m_clipboard.clears, 0);
 }
 

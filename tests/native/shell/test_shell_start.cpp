@@ -1,6 +1,7 @@
 // The shell refuses to run without a window to show.
 #include "native_bridge.h"
 #include "shell.h"
+#include "vault_store.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -56,6 +57,15 @@ TEST_F(ShellStart, FailsWhenTheInterfaceDoesNotLoad)
         EXPECT_FALSE(
             QFile::exists(m_data.filePath(QStringLiteral("com.dunmoore.lonta-app/vault.lonta.lock"))));
     }
+}
+
+TEST_F(ShellStart, TheClosePathFindsTheVaultTheWindowOpened)
+{
+    Shell shell(*qGuiApp, fixture("opens_a_vault.qml"));
+    EXPECT_EQ(shell.openStore(), nullptr) << "nothing is open before the window";
+    EXPECT_EQ(shell.run(), 0);
+    ASSERT_NE(shell.openStore(), nullptr);
+    EXPECT_EQ(shell.openStore()->saveState(), lonta::VaultStore::SaveState::Saved);
 }
 
 } // namespace

@@ -101,7 +101,6 @@ TEST_F(VaultStoreTest, StartsSavedOnDashboard)
     EXPECT_EQ(store->saveStateText(), QStringLiteral("saved"));
     EXPECT_EQ(store->page(), QStringLiteral("dashboard"));
     EXPECT_TRUE(store->focusId().isEmpty());
-    EXPECT_EQ(VaultStore::current(), store.get());
 }
 
 TEST_F(VaultStoreTest, ThreeChangesInABurstMakeOneSaveOfTheLast)
@@ -654,7 +653,6 @@ TEST(VaultProvider, OpensLocksAndGuardsTheStore)
     EXPECT_EQ(engine.evaluate(QStringLiteral("Vault.store.page")).toString(), QStringLiteral("dashboard"));
     QPointer<VaultStore> store = provider->openStore();
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(VaultStore::current(), store); // for the shell's close path
 
     QSignalSpy toasts(provider, &VaultProvider::toastRequested);
     QSignalSpy search(provider, &VaultProvider::searchRequested);
@@ -671,7 +669,6 @@ TEST(VaultProvider, OpensLocksAndGuardsTheStore)
     EXPECT_TRUE(storeDuringLockedOut);
     EXPECT_EQ(vault.names(), (std::vector<std::string>{"vault_save", "vault_lock"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.isNull(); }, 5000));
-    EXPECT_EQ(VaultStore::current(), nullptr);
     EXPECT_TRUE(engine.evaluate(QStringLiteral("Vault.store")).isError());
 
     NativeBridge::setInstance(nullptr);
@@ -700,6 +697,7 @@ TEST(VaultProvider, QmlRootOpensAndScreensReachTheStore)
                     target: Vault
                     function onLockedOut() { locks++ }
                 }
+                function lockVault() { Vault.store.lock() }
                 function tryStore() {
                     try { Vault.store.navigate("vault"); return "" } catch (e) { return e.message }
                 }
@@ -718,7 +716,7 @@ TEST(VaultProvider, QmlRootOpensAndScreensReachTheStore)
         QMetaObject::invokeMethod(root.get(), "tryStore");
         EXPECT_EQ(root->property("page").toString(), QStringLiteral("vault"));
 
-        VaultStore::current()->lock();
+        QMetaObject::invokeMethod(root.get(), "lockVault");
         ASSERT_TRUE(QTest::qWaitFor([&] { return root->property("locks").toInt() == 1; }, 5000));
         EXPECT_EQ(root->property("page").toString(), QStringLiteral("none"));
     }

@@ -123,8 +123,7 @@ TEST_F(RealVaultTest, FlushAndWaitAtCloseKeepsTheLastChange)
     {
         VaultStore store(bridge, *openDocumentText(text));
         store.update([](const VaultDocument& d) { return d.withNotified({QStringLiteral("closing")}); });
-        ASSERT_EQ(VaultStore::current(), &store);
-        EXPECT_TRUE(VaultStore::current()->flushAndWait(5000));
+        EXPECT_TRUE(store.flushAndWait(5000));
     }
     const BridgeResult unlocked = wait([&](BridgeCallback d) { bridge.unlock(password, d); });
     ASSERT_TRUE(unlocked.ok);
