@@ -254,4 +254,30 @@ QByteArray demoDocument()
     return file.readAll();
 }
 
+bool accessibleAction(QQuickItem* item, const QString& action)
+{
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
+}
+
+QString accessibleName(QQuickItem* item)
+{
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+void findAllIn(QQuickItem* root, const QString& name, QList<QQuickItem*>& out)
+{
+    if (!root)
+        return;
+    if (root->objectName() == name && root->isVisible())
+        out.append(root);
+    for (QQuickItem* child : root->childItems())
+        findAllIn(child, name, out);
+}
+
 } // namespace lonta::testing

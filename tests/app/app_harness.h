@@ -9,6 +9,7 @@
 #include "prefs.h"
 #include "root_state.h"
 
+#include <QAccessible>
 #include <QByteArray>
 #include <QPointer>
 #include <QQuickItem>
@@ -94,5 +95,12 @@ private:
 
 // The demo document of tests/data, as text.
 QByteArray demoDocument();
+
+// Does what a screen reader does: asks the item's accessible interface to
+// perform one of its actions. False when the item offers no such action.
+bool accessibleAction(QQuickItem* item, const QString& action = QAccessibleActionInterface::pressAction());
+QString accessibleName(QQuickItem* item);
+// Every visible item from `root` down with this object name, in tree order.
+void findAllIn(QQuickItem* root, const QString& name, QList<QQuickItem*>& out);
 
 } // namespace lonta::testing

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 using namespace lonta;
+using lonta::testing::accessibleAction;
+using lonta::testing::accessibleName;
 using lonta::testing::AppHarness;
 
 namespace {
@@ -36,24 +38,6 @@ QByteArray documentWith(const QJsonObject& settings)
 QString textOf(QObject* object)
 {
     return object ? object->property("text").toString() : QStringLiteral("<missing>");
-}
-
-// Does what a screen reader does: asks the item's accessible interface to
-// perform one of its actions. False when the item offers no such action.
-bool accessibleAction(QQuickItem* item, const QString& action)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(action))
-        return false;
-    actions->doAction(action);
-    return true;
-}
-
-QString accessibleName(QQuickItem* item)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
 }
 
 class AppFlowTest : public ::testing::Test {

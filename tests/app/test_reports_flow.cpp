@@ -18,39 +18,15 @@
 #include <gtest/gtest.h>
 
 using namespace lonta;
+using lonta::testing::accessibleAction;
+using lonta::testing::accessibleName;
 using lonta::testing::AppHarness;
+using lonta::testing::findAllIn;
 
 namespace {
 
 const QString kPassword = QStringLiteral("correct horse 42");
 const QDate kToday(2026, 5, 14);
-
-bool press(QQuickItem* item)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-        return false;
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-}
-
-QString accessibleName(QQuickItem* item)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
-
-// Every item below `root` with this object name, in tree order.
-void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& out)
-{
-    if (!root)
-        return;
-    if (root->objectName() == name && root->isVisible())
-        out.append(root);
-    for (QQuickItem* child : root->childItems())
-        collect(child, name, out);
-}
 
 VaultItem login(const QString& id, const QString& name, const QString& password)
 {
@@ -132,7 +108,7 @@ protected:
     QList<QQuickItem*> all(const QString& name) const
     {
         QList<QQuickItem*> out;
-        collect(app.window()->contentItem(), name, out);
+        findAllIn(app.window()->contentItem(), name, out);
         return out;
     }
 
@@ -151,7 +127,7 @@ TEST_F(ReportsFlowTest, FromTheDashboardToTheReportAndOnToTheVault)
     const QList<QQuickItem*> alerts = all(QStringLiteral("alertBar"));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(accessibleName(alerts[0]), QStringLiteral("1 weak password"));
-    ASSERT_TRUE(press(health));
+    ASSERT_TRUE(accessibleAction(health));
     EXPECT_EQ(app.store()->page(), QStringLiteral("security"));
     AppHarness::settle();
 
@@ -166,7 +142,7 @@ TEST_F(ReportsFlowTest, FromTheDashboardToTheReportAndOnToTheVault)
     ASSERT_TRUE(weak);
     EXPECT_EQ(accessibleName(weak), translate("sec.weak") + QStringLiteral(", 1 item"));
     EXPECT_TRUE(all(QStringLiteral("securityItem")).isEmpty());
-    ASSERT_TRUE(press(weak));
+    ASSERT_TRUE(accessibleAction(weak));
     AppHarness::settle();
     const QList<QQuickItem*> rows = all(QStringLiteral("securityItem"));
     ASSERT_EQ(rows.size(), 1);
@@ -188,7 +164,7 @@ TEST_F(ReportsFlowTest, AnItemOfTheReportOpensWhereItIsKept)
 {
     app.store()->navigate(QStringLiteral("security"));
     AppHarness::settle();
-    ASSERT_TRUE(press(app.item(QStringLiteral("sectionHeader0"))));
+    ASSERT_TRUE(accessibleAction(app.item(QStringLiteral("sectionHeader0"))));
     AppHarness::settle();
     const QList<QQuickItem*> rows = all(QStringLiteral("securityItem"));
     ASSERT_EQ(rows.size(), 1);
@@ -207,7 +183,7 @@ TEST_F(ReportsFlowTest, TheWalletFollowsTheDashboardAndTheKeyboard)
         if (accessibleName(item).startsWith(QStringLiteral("Travel, ")))
             travel = item;
     ASSERT_TRUE(travel);
-    ASSERT_TRUE(press(travel));
+    ASSERT_TRUE(accessibleAction(travel));
     EXPECT_EQ(app.store()->page(), QStringLiteral("wallet"));
     AppHarness::settle();
     QObject* wallet = page()->property("wallet").value<QObject*>();
@@ -237,7 +213,7 @@ TEST_F(ReportsFlowTest, TheWalletFollowsTheDashboardAndTheKeyboard)
         if (accessibleName(item).startsWith(QStringLiteral("Music, ")))
             music = item;
     ASSERT_TRUE(music);
-    ASSERT_TRUE(press(music));
+    ASSERT_TRUE(accessibleAction(music));
     EXPECT_EQ(app.store()->page(), QStringLiteral("subscriptions"));
     EXPECT_EQ(app.store()->focusId(), QStringLiteral("music"));
 }
@@ -268,7 +244,7 @@ TEST_F(ReportsFlowTest, TheCardDialogAddsAndEditsThroughTheItemEditor)
     AppHarness::settle();
     QObject* wallet = page()->property("wallet").value<QObject*>();
     ASSERT_TRUE(wallet);
-    ASSERT_TRUE(press(app.item(QStringLiteral("addCardButton"))));
+    ASSERT_TRUE(accessibleAction(app.item(QStringLiteral("addCardButton"))));
     AppHarness::settle();
     QObject* dialog = app.find(QStringLiteral("cardDialog"));
     ASSERT_TRUE(dialog);
@@ -285,7 +261,7 @@ TEST_F(ReportsFlowTest, TheCardDialogAddsAndEditsThroughTheItemEditor)
     ASSERT_TRUE(draft);
     draft->setProperty("name", QStringLiteral("Shopping"));
     draft->setProperty("number", QStringLiteral("4111111111111111"));
-    ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogSave"))));
+    ASSERT_TRUE(accessibleAction(app.item(QStringLiteral("cardDialogSave"))));
     AppHarness::settle();
     // Its closing transition runs on the wall clock, which a loaded machine stretches.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
@@ -298,7 +274,7 @@ TEST_F(ReportsFlowTest, TheCardDialogAddsAndEditsThroughTheItemEditor)
     const QString addedId = added->id;
 
     // Editing the selected card keeps it selected.
-    ASSERT_TRUE(press(app.item(QStringLiteral("editCardButton"))));
+    ASSERT_TRUE(accessibleAction(app.item(QStringLiteral("editCardButton"))));
     AppHarness::settle();
     EXPECT_EQ(dialog->property("title").toString(), translate("wallet.editCard"));
     editor = loader->property("item").value<QObject*>();
@@ -306,15 +282,15 @@ TEST_F(ReportsFlowTest, TheCardDialogAddsAndEditsThroughTheItemEditor)
     draft = editor->property("draft").value<QObject*>();
     EXPECT_EQ(draft->property("name").toString(), QStringLiteral("Shopping"));
     draft->setProperty("name", QStringLiteral("Shopping card"));
-    ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogSave"))));
+    ASSERT_TRUE(accessibleAction(app.item(QStringLiteral("cardDialogSave"))));
     AppHarness::settle();
     EXPECT_EQ(wallet->property("selectedId").toString(), addedId);
     EXPECT_EQ(wallet->property("name").toString(), QStringLiteral("Shopping card"));
 
     // Cancelling changes nothing.
-    ASSERT_TRUE(press(app.item(QStringLiteral("editCardButton"))));
+    ASSERT_TRUE(accessibleAction(app.item(QStringLiteral("editCardButton"))));
     AppHarness::settle();
-    ASSERT_TRUE(press(app.item(QStringLiteral("cardDialogCancel"))));
+    ASSERT_TRUE(accessibleAction(app.item(QStringLiteral("cardDialogCancel"))));
     AppHarness::settle();
     // Its closing transition runs on the wall clock, which a loaded machine stretches.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 using namespace lonta;
+using lonta::testing::accessibleAction;
+using lonta::testing::accessibleName;
 using lonta::testing::AppHarness;
 
 namespace {
@@ -37,16 +39,6 @@ QByteArray documentWithLogins()
     bare.username = QStringLiteral("nobody");
     document.insert("items", QJsonArray{mail.toJson(), bare.toJson()});
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
-}
-
-bool accessibleAction(QQuickItem* item, const QString& action)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(action))
-        return false;
-    actions->doAction(action);
-    return true;
 }
 
 class SettingsFlow : public ::testing::Test {

@@ -18,27 +18,13 @@
 #include <gtest/gtest.h>
 
 using namespace lonta;
+using lonta::testing::accessibleAction;
+using lonta::testing::accessibleName;
 using lonta::testing::AppHarness;
 
 namespace {
 
 const QString kPassword = QStringLiteral("correct horse 42");
-
-bool accessibleAction(QQuickItem* item, const QString& action = QAccessibleActionInterface::pressAction())
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(action))
-        return false;
-    actions->doAction(action);
-    return true;
-}
-
-QString accessibleName(QQuickItem* item)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
 
 // A document in the given language: its categories and base currency are
 // the ones a new vault gets in that language.

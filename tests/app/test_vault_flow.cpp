@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 using namespace lonta;
+using lonta::testing::accessibleAction;
+using lonta::testing::accessibleName;
 using lonta::testing::AppHarness;
+using lonta::testing::findAllIn;
 
 namespace {
 
@@ -44,17 +47,6 @@ QObject* findIn(QObject* object, const QString& name)
     return nullptr;
 }
 
-// Every visible item under `object` whose objectName is `name`.
-void findAllIn(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name && item->isVisible())
-        out.append(item);
-    for (QQuickItem* child : item->childItems())
-        findAllIn(child, name, out);
-}
-
 // A visible button under `item` whose text is `text`.
 QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
 {
@@ -67,22 +59,6 @@ QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
             return found;
     }
     return nullptr;
-}
-
-bool accessibleAction(QQuickItem* item, const QString& action)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(action))
-        return false;
-    actions->doAction(action);
-    return true;
-}
-
-QString accessibleName(QQuickItem* item)
-{
-    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
 }
 
 class VaultFlowTest : public ::testing::Test {
