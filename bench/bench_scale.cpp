@@ -145,7 +145,7 @@ void BM_OpenDocumentText(benchmark::State& state)
 // One item renamed, as an editor's save does it.
 VaultDocument renamed(const VaultDocument& document, int serial)
 {
-    QList<VaultItem> items = document.items();
+    ItemList items = document.items();
     VaultItem& item = items[items.size() / 2];
     item.name = QStringLiteral("Renamed %1").arg(serial);
     item.updatedAt = nowTimestamp();
@@ -202,13 +202,13 @@ public:
         return parent.isValid() ? 0 : int(m_rows.size());
     }
     QVariant data(const QModelIndex&, int) const override { return {}; }
-    void sync(QList<VaultItem> next)
+    void sync(ItemList next)
     {
         syncRows(m_rows, std::move(next), [](const VaultItem& item) -> const QString& { return item.id; });
     }
 
 private:
-    QList<VaultItem> m_rows;
+    ItemList m_rows;
 };
 
 // The GUI thread's part of one change: the store's update (the change itself
@@ -235,7 +235,7 @@ void BM_RollOverDue_1000x400(benchmark::State& state)
 {
     const QDate today(2026, 5, 14);
     ScopedClock clock(QDateTime(today, QTime(9, 0)));
-    const QList<Subscription> subscriptions = bench::makeOverdueSubscriptions(1000, 400, today);
+    const SubscriptionList subscriptions = bench::makeOverdueSubscriptions(1000, 400, today);
     for (auto _ : state) {
         auto rolled = rollOverDue(subscriptions);
         benchmark::DoNotOptimize(rolled);

@@ -34,9 +34,9 @@ Subscription make(int i, const QString& cycle, double cycleDays, QDate next)
 
 // 1,000 live subscriptions, each `cycles` cycles overdue: daily, weekly,
 // monthly and quarterly schedules in turn.
-QList<Subscription> overdue(int cycles)
+SubscriptionList overdue(int cycles)
 {
-    QList<Subscription> subs;
+    SubscriptionList subs;
     for (int i = 0; i < 1000; ++i) {
         switch (i % 4) {
         case 0:
@@ -57,12 +57,12 @@ QList<Subscription> overdue(int cycles)
 }
 
 // 1,000 live subscriptions due within the next weeks, on every cycle.
-QList<Subscription> upcoming()
+SubscriptionList upcoming()
 {
     static const QString cycles[]
         = {QStringLiteral("weekly"), QStringLiteral("monthly"), QStringLiteral("quarterly"),
             QStringLiteral("semiannual"), QStringLiteral("yearly"), QStringLiteral("custom")};
-    QList<Subscription> subs;
+    SubscriptionList subs;
     for (int i = 0; i < 1000; ++i)
         subs.append(make(i, cycles[i % 6], 10 + i % 20, kToday.addDays(i % 31)));
     return subs;

@@ -92,7 +92,7 @@ void BM_ChangeOneItem(benchmark::State& state)
     for (auto _ : state) {
         const QString name = QStringLiteral("user-%1@example.com").arg(++round);
         vault.store.update([&](const VaultDocument& document) {
-            QList<VaultItem> items = document.items();
+            ItemList items = document.items();
             items[5000].username = name;
             return document.withItems(std::move(items));
         });
@@ -110,7 +110,7 @@ void BM_ChangeOneItemStoreOnly(benchmark::State& state)
     for (auto _ : state) {
         const QString name = QStringLiteral("user-%1@example.com").arg(++round);
         vault.store.update([&](const VaultDocument& document) {
-            QList<VaultItem> items = document.items();
+            ItemList items = document.items();
             items[5000].username = name;
             return document.withItems(std::move(items));
         });

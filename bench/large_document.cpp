@@ -52,7 +52,7 @@ VaultDocument makeLargeDocument(const LargeDocumentShape& shape)
         folders.append(folder);
     }
 
-    QList<VaultItem> items;
+    ItemList items;
     items.reserve(shape.items);
     QStringList cardIds;
     QStringList loginIds;
@@ -120,7 +120,7 @@ VaultDocument makeLargeDocument(const LargeDocumentShape& shape)
         items.append(item);
     }
 
-    QList<Subscription> subscriptions;
+    SubscriptionList subscriptions;
     subscriptions.reserve(shape.subscriptions);
     for (int s = 0; s < shape.subscriptions; ++s) {
         Subscription sub;
@@ -162,9 +162,9 @@ VaultDocument makeLargeDocument(const LargeDocumentShape& shape)
     return defaultDocument().withFolders(folders).withItems(items).withSubscriptions(subscriptions);
 }
 
-QList<Subscription> makeOverdueSubscriptions(int count, int cycles, QDate today)
+SubscriptionList makeOverdueSubscriptions(int count, int cycles, QDate today)
 {
-    QList<Subscription> subscriptions;
+    SubscriptionList subscriptions;
     subscriptions.reserve(count);
     for (int i = 0; i < count; ++i) {
         Subscription sub;

@@ -29,6 +29,6 @@ const VaultDocument& defaultLargeDocument();
 // `count` live subscriptions, each `cycles` cycles overdue on `today`, on
 // daily, weekly, monthly and quarterly schedules in turn: a vault left closed
 // for years, as the rollover meets it.
-QList<Subscription> makeOverdueSubscriptions(int count, int cycles, QDate today);
+SubscriptionList makeOverdueSubscriptions(int count, int cycles, QDate today);
 
 } // namespace lonta::bench

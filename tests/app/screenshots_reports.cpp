@@ -46,7 +46,7 @@ VaultDocument perfectVault(const VaultDocument& current)
         {"Garanti BBVA", "https://sube.garantibbva.com.tr", "t9&Hq2!xZr8w@Np"},
         {"Figma", "https://figma.com", "Lk4$wq!9Zm2#Rv"},
     };
-    QList<VaultItem> items;
+    ItemList items;
     for (const auto& l : logins) {
         VaultItem item = newItem(QStringLiteral("login"));
         item.name = QString::fromUtf8(l.name);

@@ -150,7 +150,7 @@ TEST_F(ReportsFlowTest, FromTheDashboardToTheReportAndOnToTheVault)
 
     // Changing the weak password takes it off the report at once.
     app.store()->update([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items[0].password = QStringLiteral("k8#Lm2!vQz4r");
         return d.withItems(items);
     });

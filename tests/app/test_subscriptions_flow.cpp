@@ -145,7 +145,7 @@ TEST_F(SubscriptionsFlow, AddSpotifyInTurkishPayItAndFindItAgainAfterALock)
     AppHarness::settle();
     EXPECT_FALSE(editorOpen());
 
-    const QList<Subscription>& stored = app.store()->data().subscriptions();
+    const SubscriptionList& stored = app.store()->data().subscriptions();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].name, "Spotify");
     EXPECT_EQ(stored[0].url, "spotify.com");
@@ -187,7 +187,7 @@ TEST_F(SubscriptionsFlow, AddSpotifyInTurkishPayItAndFindItAgainAfterALock)
 
     // Locked and opened again, it is all there.
     ASSERT_TRUE(lockAndUnlock());
-    const QList<Subscription>& again = app.store()->data().subscriptions();
+    const SubscriptionList& again = app.store()->data().subscriptions();
     ASSERT_EQ(again.size(), 1);
     EXPECT_EQ(again[0].category, "Müzik");
     EXPECT_EQ(again[0].payments.size(), 1);

@@ -118,13 +118,13 @@ PaletteResults searchPalette(const VaultDocument& document, const PaletteIndex& 
     const bool itemsIndexed = index.items.isSharedWith(document.items());
     const bool subscriptionsIndexed = index.subscriptions.isSharedWith(document.subscriptions());
 
-    const QList<VaultItem>& items = document.items();
+    const ItemList& items = document.items();
     for (qsizetype i = 0; i < items.size() && results.items.size() < kPaletteItems; ++i) {
         if (matches(itemsIndexed ? index.itemText.at(i) : itemSearchText(items.at(i))))
             results.items.append(itemEntry(items.at(i)));
     }
 
-    const QList<Subscription>& subscriptions = document.subscriptions();
+    const SubscriptionList& subscriptions = document.subscriptions();
     for (qsizetype i = 0; i < subscriptions.size() && results.subscriptions.size() < kPaletteSubscriptions;
          ++i) {
         if (matches(subscriptionsIndexed ? index.subscriptionText.at(i)

@@ -58,8 +58,8 @@ PaletteResults searchPalette(const VaultDocument& document, const QString& query
 // The folded search text of every item and subscription, made once per list
 // so that a keystroke only searches it.
 struct PaletteIndex {
-    QList<VaultItem> items; // the lists it was made from
-    QList<Subscription> subscriptions;
+    ItemList items; // the lists it was made from
+    SubscriptionList subscriptions;
     QStringList itemText;
     QStringList subscriptionText;
 };

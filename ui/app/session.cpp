@@ -99,11 +99,11 @@ void Session::rollOver()
         return;
     m_rollingOver = true;
     // Only the subscriptions leave this thread: nothing secret waits in the pool.
-    const QList<Subscription> base = m_store->data().subscriptions();
+    const SubscriptionList base = m_store->data().subscriptions();
     const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
     QPointer<Session> self(this);
     QThreadPool::globalInstance()->start([self, base, now] {
-        std::optional<QList<Subscription>> rolled = rollOverDue(base, now);
+        std::optional<SubscriptionList> rolled = rollOverDue(base, now);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, base, rolled = std::move(rolled)]() mutable {
@@ -114,11 +114,11 @@ void Session::rollOver()
     });
 }
 
-void Session::applyRollover(const QList<Subscription>& base, std::optional<QList<Subscription>> rolled)
+void Session::applyRollover(const SubscriptionList& base, std::optional<SubscriptionList> rolled)
 {
     m_rollingOver = false;
     if (rolled && m_store && !m_store->isLocking()) {
-        const auto result = std::make_shared<const QList<Subscription>>(std::move(*rolled));
+        const auto result = std::make_shared<const SubscriptionList>(std::move(*rolled));
         m_store->update([base, result](const VaultDocument& document) {
             // Subscriptions changed meanwhile (rare): work it out again on them.
             if (!document.subscriptions().isSharedWith(base))

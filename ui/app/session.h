@@ -69,7 +69,7 @@ public:
 private:
     void followSettings();
     void rollOver();
-    void applyRollover(const QList<Subscription>& base, std::optional<QList<Subscription>> rolled);
+    void applyRollover(const SubscriptionList& base, std::optional<SubscriptionList> rolled);
     // Stops the 30-minute timer, scans at once when wanted and starts it again.
     void restartReminders();
     void onDataChanged();

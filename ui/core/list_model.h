@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record_list.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
@@ -29,9 +31,10 @@ signals:
     void countChanged();
 
 protected:
-    // `rows` is the model's storage; `keyOf(row)` tells records apart (their
-    // id). Rows with equal keys are compared with == to find changed ones.
-    template <typename Row, typename KeyOf> void syncRows(QList<Row>& rows, QList<Row> next, KeyOf keyOf)
+    // `rows` is the model's storage (a QList or a RecordList); `keyOf(row)`
+    // tells records apart (their id). Rows with equal keys are compared with
+    // == to find changed ones; a record both lists share is not compared.
+    template <typename List, typename KeyOf> void syncRows(List& rows, List next, KeyOf keyOf)
     {
         if (rows.isSharedWith(next))
             return;
@@ -57,11 +60,11 @@ protected:
         // Rows kept at both ends, by their position in `next`.
         QList<qsizetype> changed;
         for (qsizetype i = 0; i < head; ++i) {
-            if (!(rows.at(i) == next.at(i)))
+            if (!sameRow(rows, i, next, i))
                 changed.append(i);
         }
         for (qsizetype i = 0; i < tail; ++i) {
-            if (!(rows.at(before - 1 - i) == next.at(after - 1 - i)))
+            if (!sameRow(rows, before - 1 - i, next, after - 1 - i))
                 changed.append(after - 1 - i);
         }
 
@@ -82,6 +85,17 @@ protected:
     }
 
 private:
+    template <typename Row>
+    static bool sameRow(const QList<Row>& a, qsizetype i, const QList<Row>& b, qsizetype j)
+    {
+        return a.at(i) == b.at(j);
+    }
+    template <typename Row>
+    static bool sameRow(const RecordList<Row>& a, qsizetype i, const RecordList<Row>& b, qsizetype j)
+    {
+        return a.sameRecord(i, b, j) || a.at(i) == b.at(j);
+    }
+
     void emitCountIfChanged(qsizetype before)
     {
         if (rowCount() != before)

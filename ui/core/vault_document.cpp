@@ -18,9 +18,9 @@ namespace lonta {
 struct VaultDocument::Data {
     QJsonObject source; // the stored top level, for members we do not know
     QJsonValue version = 1;
-    QList<VaultItem> items;
+    ItemList items;
     QList<Folder> folders;
-    QList<Subscription> subscriptions;
+    SubscriptionList subscriptions;
     QStringList categories;
     QStringList notified;
     Settings settings;
@@ -51,7 +51,7 @@ const QJsonValue& VaultDocument::version() const
 {
     return m_d->version;
 }
-const QList<VaultItem>& VaultDocument::items() const
+const ItemList& VaultDocument::items() const
 {
     return m_d->items;
 }
@@ -59,7 +59,7 @@ const QList<Folder>& VaultDocument::folders() const
 {
     return m_d->folders;
 }
-const QList<Subscription>& VaultDocument::subscriptions() const
+const SubscriptionList& VaultDocument::subscriptions() const
 {
     return m_d->subscriptions;
 }
@@ -83,7 +83,7 @@ template <typename F> VaultDocument VaultDocument::changed(F&& edit) const
     return VaultDocument(std::move(d));
 }
 
-VaultDocument VaultDocument::withItems(QList<VaultItem> v) const
+VaultDocument VaultDocument::withItems(ItemList v) const
 {
     return changed([&](Data& d) { d.items = std::move(v); });
 }
@@ -93,7 +93,7 @@ VaultDocument VaultDocument::withFolders(QList<Folder> v) const
     return changed([&](Data& d) { d.folders = std::move(v); });
 }
 
-VaultDocument VaultDocument::withSubscriptions(QList<Subscription> v) const
+VaultDocument VaultDocument::withSubscriptions(SubscriptionList v) const
 {
     return changed([&](Data& d) { d.subscriptions = std::move(v); });
 }
@@ -251,9 +251,9 @@ VaultDocument normaliseDocument(
     d->source = parsed;
     if (parsed.contains(L("version")))
         d->version = parsed.value(L("version"));
-    d->items = readRecords<VaultItem>(parsed.value(L("items")));
-    d->folders = readRecords<Folder>(parsed.value(L("folders")));
-    d->subscriptions = readRecords<Subscription>(parsed.value(L("subscriptions")));
+    d->items = readRecords<ItemList>(parsed.value(L("items")));
+    d->folders = readRecords<QList<Folder>>(parsed.value(L("folders")));
+    d->subscriptions = readRecords<SubscriptionList>(parsed.value(L("subscriptions")));
 
     const auto categories = readTexts(parsed.value(L("categories")));
     d->categories = categories.isEmpty() ? defaultsNow.categories : categories;

@@ -23,16 +23,16 @@ public:
     VaultDocument(); // an empty document: no records, default settings
 
     const QJsonValue& version() const;
-    const QList<VaultItem>& items() const;
+    const ItemList& items() const;
     const QList<Folder>& folders() const;
-    const QList<Subscription>& subscriptions() const;
+    const SubscriptionList& subscriptions() const;
     const QStringList& categories() const;
     const QStringList& notified() const;
     const Settings& settings() const;
 
-    VaultDocument withItems(QList<VaultItem> items) const;
+    VaultDocument withItems(ItemList items) const;
     VaultDocument withFolders(QList<Folder> folders) const;
-    VaultDocument withSubscriptions(QList<Subscription> subscriptions) const;
+    VaultDocument withSubscriptions(SubscriptionList subscriptions) const;
     VaultDocument withCategories(QStringList categories) const;
     VaultDocument withNotified(QStringList notified) const;
     VaultDocument withSettings(Settings settings) const;

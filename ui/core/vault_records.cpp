@@ -84,7 +84,7 @@ template <typename R> struct Reader {
     void field(QLatin1String key, QStringList R::*m) { r.*m = readTexts(o.value(key)); }
     template <typename E> void field(QLatin1String key, QList<E> R::*m)
     {
-        r.*m = readRecords<E>(o.value(key));
+        r.*m = readRecords<QList<E>>(o.value(key));
     }
     void ref(QLatin1String key, QString R::*m) { r.*m = text(o, key); }
 };
@@ -275,10 +275,10 @@ bool allOfKind(const QJsonArray& array, QJsonValue::Type kind)
 
 template <typename R> void writeRecordText(JsonWriter& w, const R& r);
 
-template <typename E> void writeRecordArray(JsonWriter& w, const QList<E>& records)
+template <typename List> void writeRecordArray(JsonWriter& w, const List& records)
 {
     w.beginArray();
-    for (const E& record : records) {
+    for (const auto& record : records) {
         w.element();
         writeRecordText(w, record);
     }
@@ -369,7 +369,7 @@ template <typename R> struct TextWriter {
         const QList<E>& v = r.*m;
         if (s.isArray() && !allOfKind(s.toArray(), QJsonValue::Object)) {
             w.member(key);
-            if (v == readRecords<E>(s))
+            if (v == readRecords<QList<E>>(s))
                 w.value(s);
             else
                 w.array(keepMalformedEntries(writeRecords(v), s, QJsonValue::Object));
@@ -591,8 +591,8 @@ QJsonObject Settings::toFullJson() const
     return out;
 }
 
-template <typename Record>
-void writeRecordsText(JsonWriter& writer, const QList<Record>& records, const QJsonValue& stored)
+template <typename List>
+void writeRecordsText(JsonWriter& writer, const List& records, const QJsonValue& stored)
 {
     if (stored.isArray() && !allOfKind(stored.toArray(), QJsonValue::Object))
         writer.array(keepMalformedEntries(writeRecords(records), stored, QJsonValue::Object));
@@ -600,8 +600,8 @@ void writeRecordsText(JsonWriter& writer, const QList<Record>& records, const QJ
         writeRecordArray(writer, records);
 }
 
-template void writeRecordsText(JsonWriter&, const QList<VaultItem>&, const QJsonValue&);
+template void writeRecordsText(JsonWriter&, const ItemList&, const QJsonValue&);
 template void writeRecordsText(JsonWriter&, const QList<Folder>&, const QJsonValue&);
-template void writeRecordsText(JsonWriter&, const QList<Subscription>&, const QJsonValue&);
+template void writeRecordsText(JsonWriter&, const SubscriptionList&, const QJsonValue&);
 
 } // namespace lonta

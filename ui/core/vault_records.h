@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record_list.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -159,6 +161,11 @@ struct Subscription {
     bool operator==(const Subscription&) const = default;
 };
 
+// The document's two long lists, whose records are shared between copies
+// (one changed record of thousands copies only that one).
+using ItemList = RecordList<VaultItem>;
+using SubscriptionList = RecordList<Subscription>;
+
 // Exchange rates by currency code, in the order the user keeps them: a code
 // set again keeps its place, a new code goes to the end. Reads like the map
 // it stands for; a handful of codes, so lookups simply walk the list.
@@ -265,9 +272,10 @@ struct Settings {
 // elements of another type are skipped, so that no rule ever sees them.
 QStringList readTexts(const QJsonValue& value);
 
-template <typename Record> QList<Record> readRecords(const QJsonValue& value)
+template <typename List> List readRecords(const QJsonValue& value)
 {
-    QList<Record> out;
+    using Record = typename List::value_type;
+    List out;
     const auto array = value.toArray();
     out.reserve(array.size());
     for (const auto& e : array)
@@ -276,7 +284,7 @@ template <typename Record> QList<Record> readRecords(const QJsonValue& value)
     return out;
 }
 
-template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
+template <typename List> QJsonArray writeRecords(const List& records)
 {
     QJsonArray out;
     for (const auto& r : records)
@@ -287,8 +295,8 @@ template <typename Record> QJsonArray writeRecords(const QList<Record>& records)
 // Writes `records` straight as JSON text, byte for byte as the JSON writer
 // writes keepMalformedEntries(writeRecords(records), stored, Object): the
 // stored list's entries that are not records go back where they stood.
-template <typename Record>
-void writeRecordsText(JsonWriter& writer, const QList<Record>& records, const QJsonValue& stored);
+template <typename List>
+void writeRecordsText(JsonWriter& writer, const List& records, const QJsonValue& stored);
 
 // The skipped elements are still the user's data: `written` (a list as
 // written from its records or texts) with every element of the `stored`

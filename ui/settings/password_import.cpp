@@ -169,7 +169,7 @@ QString duplicateKey(const VaultItem& item)
 
 struct ImportPlan {
     QList<Folder> folders; // new ones
-    QList<VaultItem> items;
+    ItemList items;
     ImportCounts counts;
 };
 

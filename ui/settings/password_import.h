@@ -39,7 +39,7 @@ struct ImportResult {
     // The groups the file brings; empty when it has none.
     QList<Folder> folders;
     // New items; folderId is the id of one of `folders`, or empty.
-    QList<VaultItem> items;
+    ItemList items;
 
     bool ok() const { return error == ImportError::None; }
 };

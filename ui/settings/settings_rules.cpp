@@ -116,12 +116,12 @@ bool canAddCategory(const QString& text, const QStringList& categories)
 
 VaultDocument clearPaymentHistory(const VaultDocument& document)
 {
-    QList<Subscription> subscriptions = document.subscriptions();
+    SubscriptionList subscriptions = document.subscriptions();
     bool changed = false;
-    for (Subscription& s : subscriptions) {
-        if (s.payments.isEmpty())
+    for (qsizetype i = 0; i < subscriptions.size(); ++i) {
+        if (std::as_const(subscriptions).at(i).payments.isEmpty())
             continue;
-        s.payments.clear();
+        subscriptions[i].payments.clear();
         changed = true;
     }
     return changed ? document.withSubscriptions(std::move(subscriptions)) : document;

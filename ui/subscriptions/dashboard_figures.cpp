@@ -56,7 +56,7 @@ QString greetingKey(int hour)
     return QStringLiteral("dash.greeting.evening");
 }
 
-QList<UpcomingPayment> upcomingPayments(const QList<Subscription>& subscriptions, QDate first, QDate last)
+QList<UpcomingPayment> upcomingPayments(const SubscriptionList& subscriptions, QDate first, QDate last)
 {
     QList<UpcomingPayment> upcoming;
     for (qsizetype i = 0; i < subscriptions.size(); ++i) {
@@ -69,7 +69,7 @@ QList<UpcomingPayment> upcomingPayments(const QList<Subscription>& subscriptions
 }
 
 QList<MonthTotal> spendingSeries(
-    const QList<Subscription>& subscriptions, const Settings& settings, double leftThisMonth)
+    const SubscriptionList& subscriptions, const Settings& settings, double leftThisMonth)
 {
     QList<MonthTotal> series = monthlyPaymentTotals(subscriptions, settings, kActualMonths);
     if (!series.isEmpty())
@@ -127,7 +127,7 @@ QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const Secur
 DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityReport& security)
 {
     DashboardFigures figures;
-    const QList<Subscription>& subscriptions = document.subscriptions();
+    const SubscriptionList& subscriptions = document.subscriptions();
     const Settings& settings = document.settings();
     const QDate today = Clock::today();
     const QDate monthEnd = lastOfMonth(today);
@@ -162,7 +162,7 @@ DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityR
         [](const CategoryTotal& a, const CategoryTotal& b) { return a.total > b.total; });
     figures.byCategory = std::move(categories);
 
-    const QList<VaultItem>& items = document.items();
+    const ItemList& items = document.items();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!items.at(i).isCard())
             continue;

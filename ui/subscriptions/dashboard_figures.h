@@ -70,13 +70,13 @@ struct DashboardFigures {
 QString greetingKey(int hour);
 
 // The payments of the live subscriptions from `first` to `last`, by date.
-QList<UpcomingPayment> upcomingPayments(const QList<Subscription>& subscriptions, QDate first, QDate last);
+QList<UpcomingPayment> upcomingPayments(const SubscriptionList& subscriptions, QDate first, QDate last);
 
 // The twelve bars of the spending chart: the payments of the last six
 // months, the current one including what is still due in it (`leftThisMonth`),
 // then six months projected from today's live schedules and prices.
 QList<MonthTotal> spendingSeries(
-    const QList<Subscription>& subscriptions, const Settings& settings, double leftThisMonth);
+    const SubscriptionList& subscriptions, const Settings& settings, double leftThisMonth);
 
 QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const SecurityReport& security);
 

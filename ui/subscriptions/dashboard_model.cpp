@@ -55,7 +55,7 @@ QList<DashboardRow> alertRows(const QList<DashboardAlert>& alerts)
     return rows;
 }
 
-QList<DashboardRow> upcomingRows(const DashboardFigures& figures, const QList<Subscription>& subscriptions)
+QList<DashboardRow> upcomingRows(const DashboardFigures& figures, const SubscriptionList& subscriptions)
 {
     QList<DashboardRow> rows;
     for (const UpcomingPayment& payment : figures.upcoming.mid(0, DashboardModel::kShownUpcoming)) {
@@ -97,7 +97,7 @@ QList<DashboardRow> categoryRows(const DashboardFigures& figures, const QString&
 }
 
 QList<DashboardRow> cardRows(
-    const DashboardFigures& figures, const QList<VaultItem>& items, const QString& base)
+    const DashboardFigures& figures, const ItemList& items, const QString& base)
 {
     QList<DashboardRow> rows;
     for (const CardTotal& total : figures.byCard) {

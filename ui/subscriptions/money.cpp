@@ -106,7 +106,7 @@ double monthlyCost(const Subscription& subscription)
     return price * 30.4375 / customCycleDays(subscription);
 }
 
-double liveMonthlyTotal(const QList<Subscription>& subscriptions, const Settings& settings)
+double liveMonthlyTotal(const SubscriptionList& subscriptions, const Settings& settings)
 {
     double total = 0;
     for (const auto& sub : subscriptions)
@@ -124,7 +124,7 @@ double totalPaid(const Subscription& subscription, const Settings& settings)
 }
 
 QList<MonthTotal> monthlyPaymentTotals(
-    const QList<Subscription>& subscriptions, const Settings& settings, int months)
+    const SubscriptionList& subscriptions, const Settings& settings, int months)
 {
     QList<MonthTotal> result;
     if (months <= 0)

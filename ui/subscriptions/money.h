@@ -26,7 +26,7 @@ double toBaseCurrency(double amount, const QString& code, const Settings& settin
 double monthlyCost(const Subscription& subscription);
 
 // Sum over the live subscriptions of their monthly cost in the base currency.
-double liveMonthlyTotal(const QList<Subscription>& subscriptions, const Settings& settings);
+double liveMonthlyTotal(const SubscriptionList& subscriptions, const Settings& settings);
 
 // Sum of the subscription's payments in the base currency.
 double totalPaid(const Subscription& subscription, const Settings& settings);
@@ -44,7 +44,7 @@ struct MonthTotal {
 // month in the base currency, for the `months` months that end with the
 // current one; oldest first.
 QList<MonthTotal> monthlyPaymentTotals(
-    const QList<Subscription>& subscriptions, const Settings& settings, int months);
+    const SubscriptionList& subscriptions, const Settings& settings, int months);
 
 // Three ASCII letters, in either case.
 bool isCurrencyCode(const QString& code);

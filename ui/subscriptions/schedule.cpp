@@ -196,16 +196,16 @@ Payment newPayment(const QString& day, double amount, const QString& currency, b
     return payment;
 }
 
-std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscriptions)
+std::optional<SubscriptionList> rollOverDue(const SubscriptionList& subscriptions)
 {
     return rollOverDue(subscriptions, Clock::now());
 }
 
-std::optional<QList<Subscription>> rollOverDue(
-    const QList<Subscription>& subscriptions, const QDateTime& moment)
+std::optional<SubscriptionList> rollOverDue(
+    const SubscriptionList& subscriptions, const QDateTime& moment)
 {
     const QDate today = moment.toLocalTime().date();
-    std::optional<QList<Subscription>> result;
+    std::optional<SubscriptionList> result;
     QString now;
     // Subscriptions left overdue together fall due on the same days again and
     // again: each day's text is made once per run and shared by its payments.

@@ -76,11 +76,11 @@ QList<QDate> occurrencesBetween(const Subscription& subscription, QDate first, Q
 // day (at most 400 per run), moves on to today or later, and leaves trial.
 // Returns nothing when no subscription was overdue, so that the caller can
 // hand back the very same document and no save follows.
-std::optional<QList<Subscription>> rollOverDue(const QList<Subscription>& subscriptions);
+std::optional<SubscriptionList> rollOverDue(const SubscriptionList& subscriptions);
 // The same at a given moment instead of the shared clock's: safe to run away
 // from the GUI thread on a copy of the list.
-std::optional<QList<Subscription>> rollOverDue(
-    const QList<Subscription>& subscriptions, const QDateTime& now);
+std::optional<SubscriptionList> rollOverDue(
+    const SubscriptionList& subscriptions, const QDateTime& now);
 
 // A new payment as the document stores it, with every member written.
 Payment newPayment(const QString& day, double amount, const QString& currency, bool isAuto);

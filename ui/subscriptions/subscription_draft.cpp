@@ -199,7 +199,7 @@ bool SubscriptionDraft::hasCards() const
 {
     if (!m_store)
         return false;
-    const QList<VaultItem>& items = m_store->data().items();
+    const ItemList& items = m_store->data().items();
     return std::any_of(items.begin(), items.end(), [](const VaultItem& item) { return item.isCard(); });
 }
 

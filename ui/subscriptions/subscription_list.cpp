@@ -19,7 +19,7 @@ const QString kSeparator = QStringLiteral(" · ");
 // Sorts the positions of `list` by a key made once per subscription, so
 // that costly keys (conversions, collation) are not rebuilt per comparison.
 template <typename Key, typename Less>
-QList<Subscription> sortedBy(const QList<Subscription>& list, Key key, Less less)
+SubscriptionList sortedBy(const SubscriptionList& list, Key key, Less less)
 {
     using K = decltype(key(list.first()));
     std::vector<std::pair<K, qsizetype>> keyed;
@@ -28,10 +28,10 @@ QList<Subscription> sortedBy(const QList<Subscription>& list, Key key, Less less
         keyed.emplace_back(key(list.at(i)), i);
     std::stable_sort(
         keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
-    QList<Subscription> out;
+    SubscriptionList out;
     out.reserve(list.size());
     for (const auto& entry : keyed)
-        out.append(list.at(entry.second));
+        out.appendShared(list, entry.second);
     return out;
 }
 
@@ -53,13 +53,14 @@ bool subscriptionMatches(
     return foldedQuery.isEmpty() || subscriptionSearchText(subscription).contains(foldedQuery);
 }
 
-QList<Subscription> visibleSubscriptions(const VaultDocument& document, const SubscriptionFilter& filter)
+SubscriptionList visibleSubscriptions(const VaultDocument& document, const SubscriptionFilter& filter)
 {
     const QString query = Translator::foldForSearch(filter.query.trimmed());
-    QList<Subscription> shown;
-    for (const Subscription& s : document.subscriptions()) {
-        if (subscriptionMatches(s, filter, query))
-            shown.append(s);
+    const SubscriptionList& all = document.subscriptions();
+    SubscriptionList shown;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (subscriptionMatches(all.at(i), filter, query))
+            shown.appendShared(all, i);
     }
 
     if (filter.sort == QLatin1String("price")) {
@@ -74,7 +75,7 @@ QList<Subscription> visibleSubscriptions(const VaultDocument& document, const Su
     }
     if (filter.sort == QLatin1String("name")) {
         const NameCollator collator(Translator::currentLocale());
-        std::stable_sort(shown.begin(), shown.end(),
+        shown.stableSort(
             [&](const Subscription& a, const Subscription& b) { return collator(a.name, b.name); });
         return shown;
     }
@@ -84,7 +85,7 @@ QList<Subscription> visibleSubscriptions(const VaultDocument& document, const Su
         [](const auto& a, const auto& b) { return a < b; });
 }
 
-QStringList usedCategories(const QList<Subscription>& subscriptions)
+QStringList usedCategories(const SubscriptionList& subscriptions)
 {
     QStringList categories;
     QSet<QString> seen;
@@ -103,7 +104,7 @@ QStringList usedCategories(const QList<Subscription>& subscriptions)
 SubscriptionSummary subscriptionSummary(const VaultDocument& document)
 {
     SubscriptionSummary summary;
-    const QList<Subscription>& subscriptions = document.subscriptions();
+    const SubscriptionList& subscriptions = document.subscriptions();
     summary.liveCount = int(std::count_if(subscriptions.begin(), subscriptions.end(), isLive));
     summary.monthly = liveMonthlyTotal(subscriptions, document.settings());
     summary.yearly = summary.monthly * 12;

@@ -34,11 +34,11 @@ bool subscriptionMatches(
 // The filtered list, sorted; ties keep the document's order. `next`: live
 // ones first, each group by next billing day; `price`: by monthly cost in the
 // base currency, largest first; `name`: by the current language's collation.
-QList<Subscription> visibleSubscriptions(const VaultDocument& document, const SubscriptionFilter& filter);
+SubscriptionList visibleSubscriptions(const VaultDocument& document, const SubscriptionFilter& filter);
 
 // Every category some subscription uses, once, in Turkish order whatever the
 // interface language (the filter's select).
-QStringList usedCategories(const QList<Subscription>& subscriptions);
+QStringList usedCategories(const SubscriptionList& subscriptions);
 
 struct SubscriptionSummary {
     int liveCount = 0;

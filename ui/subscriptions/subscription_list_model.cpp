@@ -85,7 +85,7 @@ QHash<int, QByteArray> SubscriptionListModel::roleNames() const
     };
 }
 
-void SubscriptionListModel::setRows(QList<Subscription> rows, const Settings& settings)
+void SubscriptionListModel::setRows(SubscriptionList rows, const Settings& settings)
 {
     m_settings = settings;
     syncRows(m_rows, std::move(rows), [](const Subscription& s) { return s.id; });

@@ -43,15 +43,15 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // The rows become `rows`: changed records are one dataChanged each.
-    void setRows(QList<Subscription> rows, const Settings& settings);
+    void setRows(SubscriptionList rows, const Settings& settings);
     // The texts changed without the records (language, rates, the day).
     void refreshTexts(const Settings& settings);
 
-    const QList<Subscription>& rows() const { return m_rows; }
+    const SubscriptionList& rows() const { return m_rows; }
     int rowOf(const QString& id) const;
 
 private:
-    QList<Subscription> m_rows;
+    SubscriptionList m_rows;
     Settings m_settings;
 };
 

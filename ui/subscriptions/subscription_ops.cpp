@@ -23,7 +23,7 @@ VaultDocument changeSubscription(const VaultDocument& doc, const QString& id, Ed
         if (!edit(copy))
             return doc;
         copy.updatedAt = nowTimestamp();
-        QList<Subscription> next = subscriptions;
+        SubscriptionList next = subscriptions;
         next[i] = std::move(copy);
         return doc.withSubscriptions(std::move(next));
     }
@@ -130,13 +130,13 @@ DocumentChange saveSubscription(const Subscription& edited)
             record.cancelledAt.clear();
         }
 
-        QList<Subscription> subscriptions = doc.subscriptions();
-        const auto existing = std::find_if(subscriptions.begin(), subscriptions.end(),
-            [&](const Subscription& s) { return s.id == record.id; });
+        SubscriptionList subscriptions = doc.subscriptions();
+        const qsizetype existing
+            = subscriptions.indexWhere([&](const Subscription& s) { return s.id == record.id; });
         // An id already in the list is replaced, so that a repeated save of a
         // new record cannot leave two subscriptions with one id.
-        if (existing != subscriptions.end())
-            *existing = std::move(record);
+        if (existing >= 0)
+            subscriptions.replace(existing, std::move(record));
         else
             subscriptions.append(std::move(record));
 
@@ -153,7 +153,7 @@ DocumentChange saveSubscription(const Subscription& edited)
 DocumentChange deleteSubscription(const QString& subscriptionId)
 {
     return [subscriptionId](const VaultDocument& doc) {
-        QList<Subscription> subscriptions = doc.subscriptions();
+        SubscriptionList subscriptions = doc.subscriptions();
         if (subscriptions.removeIf([&](const Subscription& s) { return s.id == subscriptionId; }) == 0)
             return doc;
         return doc.withSubscriptions(std::move(subscriptions));

@@ -113,8 +113,8 @@ void SubscriptionsModel::refreshList()
 
 void SubscriptionsModel::refreshSubscriptions()
 {
-    const QList<Subscription> none;
-    const QList<Subscription>& all = m_store ? m_store->data().subscriptions() : none;
+    const SubscriptionList none;
+    const SubscriptionList& all = m_store ? m_store->data().subscriptions() : none;
 
     const QStringList categories = usedCategories(all);
     if (categories != m_categories) {

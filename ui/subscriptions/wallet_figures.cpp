@@ -24,7 +24,7 @@ WalletFigures walletFigures(const VaultDocument& document, const QString& cardId
     WalletFigures figures;
     if (cardId.isEmpty())
         return figures;
-    const QList<Subscription>& subscriptions = document.subscriptions();
+    const SubscriptionList& subscriptions = document.subscriptions();
     const Settings& settings = document.settings();
     const QDate yearAgo = Clock::today().addYears(-1);
 
@@ -56,7 +56,7 @@ WalletFigures walletFigures(const VaultDocument& document, const QString& cardId
     return figures;
 }
 
-int liveSubscriptionCount(const QList<Subscription>& subscriptions, const QString& cardId)
+int liveSubscriptionCount(const SubscriptionList& subscriptions, const QString& cardId)
 {
     if (cardId.isEmpty())
         return 0;
@@ -64,7 +64,7 @@ int liveSubscriptionCount(const QList<Subscription>& subscriptions, const QStrin
         [&](const Subscription& s) { return s.cardId == cardId && isLive(s); }));
 }
 
-qsizetype selectedCardPosition(const QList<VaultItem>& items, const QString& selectedId)
+qsizetype selectedCardPosition(const ItemList& items, const QString& selectedId)
 {
     qsizetype first = -1;
     for (qsizetype i = 0; i < items.size(); ++i) {

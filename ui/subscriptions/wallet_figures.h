@@ -31,11 +31,11 @@ struct WalletFigures {
 WalletFigures walletFigures(const VaultDocument& document, const QString& cardId);
 
 // The live subscriptions charged to a card (the count under its picture).
-int liveSubscriptionCount(const QList<Subscription>& subscriptions, const QString& cardId);
+int liveSubscriptionCount(const SubscriptionList& subscriptions, const QString& cardId);
 
 // The position of the card to show for a selected id: that card, else the
 // first card, else -1 when the vault has none.
-qsizetype selectedCardPosition(const QList<VaultItem>& items, const QString& selectedId);
+qsizetype selectedCardPosition(const ItemList& items, const QString& selectedId);
 
 // What the details show and copy.
 // "•••• " and the last four digits, or the grouped number when revealed.

@@ -39,12 +39,12 @@ VaultItem itemToStore(const VaultItem& initial, const VaultItem& working, bool i
 
 VaultDocument storeItem(const VaultDocument& document, const VaultItem& item)
 {
-    QList<VaultItem> items = document.items();
+    ItemList items = document.items();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items.at(i).id == item.id) {
             if (items.at(i) == item)
                 return document;
-            items[i] = item;
+            items.replace(i, item);
             return document.withItems(std::move(items));
         }
     }

@@ -85,7 +85,7 @@ SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
 {
     SecurityReport report;
     report.document = document;
-    const QList<VaultItem>& items = document.items();
+    const ItemList& items = document.items();
     const qint64 nowMs = now.toMSecsSinceEpoch();
 
     // Each distinct password is rated once and grouped by its exact text.

@@ -207,7 +207,7 @@ void VaultSearchIndex::sort()
     });
 }
 
-bool VaultSearchIndex::update(const QList<VaultItem>& items, const QString& locale)
+bool VaultSearchIndex::update(const ItemList& items, const QString& locale)
 {
     if (locale != m_locale || !m_collator) {
         clear();
@@ -220,7 +220,7 @@ bool VaultSearchIndex::update(const QList<VaultItem>& items, const QString& loca
         return false;
     }
 
-    const QList<VaultItem> previous = m_items;
+    const ItemList previous = m_items;
     m_items = items;
     const qsizetype count = m_items.size();
 
@@ -234,6 +234,8 @@ bool VaultSearchIndex::update(const QList<VaultItem>& items, const QString& loca
         for (qsizetype i = 0; i < count; ++i) {
             const VaultItem& item = m_items.at(i);
             Entry& entry = m_entries[i];
+            if (entry.item == &item)
+                continue; // the very record: the lists share it
             const VaultItem& before = *entry.item;
             if (!(before == item)) {
                 orderChanged = orderChanged || before.name != item.name || before.favorite != item.favorite;
@@ -258,7 +260,7 @@ bool VaultSearchIndex::update(const QList<VaultItem>& items, const QString& loca
     for (qsizetype i = 0; i < count; ++i) {
         const VaultItem& item = m_items.at(i);
         const qsizetype at = previousAt.value(item.id, -1);
-        if (at >= 0 && *m_entries.at(at).item == item) {
+        if (at >= 0 && (m_entries.at(at).item == &item || *m_entries.at(at).item == item)) {
             Entry entry = std::move(m_entries[at]);
             entry.item = &item;
             entry.position = i;
@@ -273,7 +275,7 @@ bool VaultSearchIndex::update(const QList<VaultItem>& items, const QString& loca
     return true;
 }
 
-QList<qsizetype> listOrder(const QList<VaultItem>& items, const QString& locale)
+QList<qsizetype> listOrder(const ItemList& items, const QString& locale)
 {
     VaultSearchIndex index;
     index.update(items, locale);
@@ -351,14 +353,14 @@ VaultDocument deleteFolder(const VaultDocument& document, const QString& folderI
     if (removed)
         next = next.withFolders(std::move(folders));
 
-    const QList<VaultItem>& filed = document.items();
+    const ItemList& filed = document.items();
     if (std::none_of(
             filed.begin(), filed.end(), [&](const VaultItem& item) { return item.folderId == folderId; }))
         return next;
-    QList<VaultItem> items = filed;
-    for (VaultItem& item : items) {
-        if (item.folderId == folderId)
-            item.folderId.clear();
+    ItemList items = filed;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (filed.at(i).folderId == folderId)
+            items[i].folderId.clear();
     }
     return next.withItems(std::move(items));
 }

@@ -62,7 +62,7 @@ QStringList visibleItems(
 
 // Positions into `items` in list order (favourites first, then names by the
 // locale's collation, stable).
-QList<qsizetype> listOrder(const QList<VaultItem>& items, const QString& locale);
+QList<qsizetype> listOrder(const ItemList& items, const QString& locale);
 
 // The search text and sort position of every item, kept across document
 // changes so that a keystroke only scans prepared text, and a change to one
@@ -85,7 +85,7 @@ public:
     // Brings the index to these items (it keeps a shared copy of the list);
     // entries of unchanged items are reused. Returns whether the list order
     // may have changed.
-    bool update(const QList<VaultItem>& items, const QString& locale);
+    bool update(const ItemList& items, const QString& locale);
     // Forgets everything (a change of language changes the collation).
     void clear();
 
@@ -100,7 +100,7 @@ private:
 
     // The entries point into m_items, which is never changed in place, so
     // the pointers hold until the next update.
-    QList<VaultItem> m_items;
+    ItemList m_items;
     QList<Entry> m_entries; // by document position
     QList<const Entry*> m_ordered;
     QString m_locale;

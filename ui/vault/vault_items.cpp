@@ -215,14 +215,12 @@ QUrl faviconUrl(const QString& host)
 
 VaultDocument toggleFavourite(const VaultDocument& document, const QString& itemId)
 {
-    QList<VaultItem> items = document.items();
-    for (VaultItem& item : items) {
-        if (item.id == itemId) {
-            item.favorite = !item.favorite;
-            return document.withItems(std::move(items));
-        }
-    }
-    return document;
+    ItemList items = document.items();
+    const qsizetype at = items.indexWhere([&](const VaultItem& item) { return item.id == itemId; });
+    if (at < 0)
+        return document;
+    items[at].favorite = !items[at].favorite;
+    return document.withItems(std::move(items));
 }
 
 DocumentChange toggleFavourite(const QString& itemId)
@@ -234,18 +232,19 @@ VaultDocument deleteItem(const VaultDocument& document, const QString& itemId)
 {
     if (itemId.isEmpty())
         return document;
-    QList<VaultItem> items = document.items();
+    ItemList items = document.items();
     const bool removed = items.removeIf([&](const VaultItem& item) { return item.id == itemId; }) > 0;
 
-    QList<Subscription> subscriptions = document.subscriptions();
+    SubscriptionList subscriptions = document.subscriptions();
     bool unlinked = false;
-    for (Subscription& subscription : subscriptions) {
-        if (subscription.cardId == itemId) {
-            subscription.cardId.clear();
+    for (qsizetype i = 0; i < subscriptions.size(); ++i) {
+        const Subscription& stored = document.subscriptions().at(i);
+        if (stored.cardId == itemId) {
+            subscriptions[i].cardId.clear();
             unlinked = true;
         }
-        if (subscription.loginId == itemId) {
-            subscription.loginId.clear();
+        if (stored.loginId == itemId) {
+            subscriptions[i].loginId.clear();
             unlinked = true;
         }
     }

@@ -58,11 +58,11 @@ QStringList ids(const QList<PaletteEntry>& entries)
 
 VaultDocument largeDocument()
 {
-    QList<VaultItem> items;
+    ItemList items;
     for (int i = 0; i < 10; ++i)
         items.append(
             item(QStringLiteral("note"), QStringLiteral("n%1").arg(i), QStringLiteral("Note %1").arg(i)));
-    QList<Subscription> subs;
+    SubscriptionList subs;
     for (int i = 0; i < 7; ++i)
         subs.append(subscription(QStringLiteral("s%1").arg(i), QStringLiteral("Service %1").arg(i)));
     return VaultDocument().withItems(items).withSubscriptions(subs);
@@ -220,7 +220,7 @@ TEST_F(PaletteModel, EditingOneRecordChangesOneRow)
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     const int row = rowOf(QStringLiteral("e"));
     store->update([](const VaultDocument& doc) {
-        QList<VaultItem> items = doc.items();
+        ItemList items = doc.items();
         items[1].username = QStringLiteral("evelyn");
         return doc.withItems(items);
     });

@@ -131,7 +131,7 @@ TEST_F(SessionJobs, AChangeMadeWhileTheRolloverWorksIsKept)
         &bridge, false);
     ASSERT_TRUE(session->rollingOver());
     store->update([](const VaultDocument& doc) {
-        QList<Subscription> subs = doc.subscriptions();
+        SubscriptionList subs = doc.subscriptions();
         subs.append(monthly("new", QStringLiteral("2025-03-20")));
         return doc.withSubscriptions(subs);
     });

@@ -87,7 +87,7 @@ VaultDocument storedDocument()
     return document.value_or(VaultDocument());
 }
 
-template <typename R, typename F> QList<R> edited(QList<R> records, qsizetype at, F&& edit)
+template <typename List, typename F> List edited(List records, qsizetype at, F&& edit)
 {
     edit(records[at]);
     return records;
@@ -186,12 +186,12 @@ TEST(DocumentJsonTest, WritesWhatTheJsonObjectWrites)
             }},
         {"records added and removed",
             [](const VaultDocument& d) {
-                QList<VaultItem> items = d.items();
+                ItemList items = d.items();
                 items.removeAt(1);
                 items.append(newItem(QStringLiteral("identity")));
                 QList<Folder> folders = d.folders();
                 folders.removeFirst();
-                QList<Subscription> subs = d.subscriptions();
+                SubscriptionList subs = d.subscriptions();
                 subs.append(newSubscription(QStringLiteral("EUR")));
                 return d.withItems(items).withFolders(folders).withSubscriptions(subs);
             }},

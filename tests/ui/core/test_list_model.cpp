@@ -41,7 +41,7 @@ public:
 
 private:
     VaultStore& m_store;
-    QList<VaultItem> m_rows;
+    ItemList m_rows;
 };
 
 VaultItem named(const QString& name)
@@ -57,7 +57,7 @@ protected:
     {
         lonta::testing::ensureApp();
         bridge.setTimerSource(&timers);
-        QList<VaultItem> items;
+        ItemList items;
         for (int i = 0; i < 2000; ++i)
             items.append(named(QStringLiteral("item %1").arg(i)));
         store = std::make_unique<VaultStore>(bridge, defaultDocument().withItems(items));
@@ -66,10 +66,10 @@ protected:
             model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    void edit(const std::function<void(QList<VaultItem>&)>& change)
+    void edit(const std::function<void(ItemList&)>& change)
     {
         store->update([&](const VaultDocument& document) {
-            QList<VaultItem> items = document.items();
+            ItemList items = document.items();
             change(items);
             return document.withItems(items);
         });
@@ -89,7 +89,7 @@ TEST_F(ListModelTest, EditingOneRecordOfALongListChangesOneRow)
 {
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
-    edit([](QList<VaultItem>& items) { items[1234].name = QStringLiteral("renamed"); });
+    edit([](ItemList& items) { items[1234].name = QStringLiteral("renamed"); });
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1234);
     EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1234);
@@ -115,13 +115,13 @@ TEST_F(ListModelTest, AddingAndRemovingAreOneInsertAndOneRemoval)
     QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
     QSignalSpy count(model.get(), &ListModelBase::countChanged);
 
-    edit([](QList<VaultItem>& items) { items.insert(10, named("new one")); });
+    edit([](ItemList& items) { items.insert(10, named("new one")); });
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.first().at(1).toInt(), 10);
     EXPECT_EQ(inserted.first().at(2).toInt(), 10);
     EXPECT_EQ(model->count(), 2001);
 
-    edit([](QList<VaultItem>& items) { items.remove(500, 3); });
+    edit([](ItemList& items) { items.remove(500, 3); });
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.first().at(1).toInt(), 500);
     EXPECT_EQ(removed.first().at(2).toInt(), 502);
@@ -133,7 +133,10 @@ TEST_F(ListModelTest, AddingAndRemovingAreOneInsertAndOneRemoval)
 TEST_F(ListModelTest, ARearrangedListIsReset)
 {
     QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
-    edit([](QList<VaultItem>& items) { std::reverse(items.begin(), items.end()); });
+    edit([](ItemList& items) {
+        items
+            = ItemList(std::make_reverse_iterator(items.cend()), std::make_reverse_iterator(items.cbegin()));
+    });
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(model->index(0).data().toString(), "item 1999");
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace lonta;
@@ -145,7 +146,7 @@ TEST(VaultDocument, MalformedListEntriesAreKeptWhereTheyStoodAndSkipped)
     EXPECT_EQ(stored["categories"].toArray(), parse(R"({"a": [1, "Music", {}]})")["a"]);
 
     // Every list rewritten by a change keeps them in their places.
-    QList<VaultItem> items = doc->items();
+    ItemList items = doc->items();
     items.append(newItem("login"));
     Subscription sub = doc->subscriptions().first();
     sub.payments.append(Payment::fromJson(QJsonObject{{"id", "p2"}, {"date", "2025-02-01"}, {"amount", 5}}));
@@ -261,6 +262,42 @@ TEST(VaultDocument, ChangesShareWhatTheyDoNotReplace)
     EXPECT_FALSE(next.isSameAs(doc));
     EXPECT_TRUE(doc.notified().isEmpty()) << "the old document is a value and stays as it was";
     EXPECT_TRUE(next.categories().isSharedWith(doc.categories()));
+}
+
+TEST(VaultDocument, ChangingOneRecordCopiesOnlyThatRecord)
+{
+    ItemList items;
+    for (const char* name : {"a", "b", "c"}) {
+        VaultItem item = newItem(QStringLiteral("note"));
+        item.name = QString::fromLatin1(name);
+        items.append(item);
+    }
+    const auto doc = defaultDocument().withItems(items);
+
+    ItemList edited = doc.items();
+    edited[1].name = QStringLiteral("B");
+    const auto next = doc.withItems(edited);
+    EXPECT_EQ(doc.items().at(1).name, "b") << "the old document is a value and stays as it was";
+    EXPECT_EQ(next.items().at(1).name, "B");
+    EXPECT_TRUE(next.items().sameRecord(0, doc.items(), 0));
+    EXPECT_FALSE(next.items().sameRecord(1, doc.items(), 1));
+    EXPECT_TRUE(next.items().sameRecord(2, doc.items(), 2));
+
+    // Every record changed: the old list still holds its own.
+    ItemList all = doc.items();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all[i].favorite = true;
+    for (const auto& item : doc.items())
+        EXPECT_FALSE(item.favorite);
+    EXPECT_TRUE(std::all_of(all.cbegin(), all.cend(), [](const VaultItem& item) { return item.favorite; }));
+
+    // Equal lists of different records are equal; removing shares the rest.
+    EXPECT_EQ(ItemList(doc.items().cbegin(), doc.items().cend()), doc.items());
+    ItemList fewer = doc.items();
+    EXPECT_EQ(fewer.removeIf([](const VaultItem& item) { return item.name == "a"; }), 1);
+    ASSERT_EQ(fewer.size(), 2);
+    EXPECT_TRUE(fewer.sameRecord(0, doc.items(), 1));
+    EXPECT_EQ(doc.items().size(), 3);
 }
 
 TEST(VaultDocument, TextThatIsNotADocumentFailsWithTheParsersMessage)

@@ -155,7 +155,7 @@ TEST_F(RealVaultTest, TheWorkerOpensAndSavesEveryMember)
 
     VaultStore store(bridge, *opened.document);
     store.update([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items[0].name = QStringLiteral("Mail, renamed");
         return d.withItems(items);
     });

@@ -426,7 +426,7 @@ TEST_F(SettingsFixture, RestoreRollsOverSavesAndRenewsTheWorkingCopy)
 TEST_F(SettingsFixture, ClearingThePaymentHistoryIsOneChange)
 {
     store->update([](const VaultDocument& doc) {
-        QList<Subscription> subs = doc.subscriptions();
+        SubscriptionList subs = doc.subscriptions();
         subs[0].payments.append(newPayment(QStringLiteral("2025-01-01"), 5, QStringLiteral("GBP"), true));
         return doc.withSubscriptions(subs);
     });

@@ -19,7 +19,7 @@ Subscription subscription(const QString& id, const QString& currency, const QStr
     return s;
 }
 
-VaultDocument documentWith(QList<Subscription> subscriptions)
+VaultDocument documentWith(SubscriptionList subscriptions)
 {
     ScopedLanguage english(QStringLiteral("en"));
     VaultDocument doc = defaultDocument().withSubscriptions(std::move(subscriptions));

@@ -49,7 +49,7 @@ protected:
     }
 
     // A document with base TRY at the default rates.
-    static VaultDocument documentWith(const QList<Subscription>& subscriptions)
+    static VaultDocument documentWith(const SubscriptionList& subscriptions)
     {
         VaultDocument document = defaultDocument().withSubscriptions(subscriptions);
         Settings settings = document.settings();
@@ -64,10 +64,10 @@ protected:
         return *store;
     }
 
-    void edit(const std::function<void(QList<Subscription>&)>& change)
+    void edit(const std::function<void(SubscriptionList&)>& change)
     {
         store->update([&](const VaultDocument& document) {
-            QList<Subscription> list = document.subscriptions();
+            SubscriptionList list = document.subscriptions();
             change(list);
             return document.withSubscriptions(list);
         });

@@ -136,7 +136,7 @@ TEST_F(Calendar, MarkingPaidTurnsTodaysPlannedEntryIntoAPaidOne)
 
 TEST_F(Calendar, ADayKeepsDocumentOrderAndShowsThreeEntriesAndHowManyMore)
 {
-    QList<Subscription> list;
+    SubscriptionList list;
     for (const char* name : {"One", "Two", "Three", "Four", "Five"}) {
         Subscription s = sub(name, 10, "TRY", 4);
         s.id = name;

@@ -59,7 +59,7 @@ VaultItem card(const QString& id, const QString& month = "12", const QString& ye
     return item;
 }
 
-VaultDocument documentOf(QList<Subscription> subscriptions, QList<VaultItem> items = {})
+VaultDocument documentOf(SubscriptionList subscriptions, ItemList items = {})
 {
     Settings settings = defaultSettings();
     settings.baseCurrency = QStringLiteral("TRY");
@@ -345,7 +345,7 @@ TEST_F(DashboardModelTest, TextsListsAndNavigation)
     QSignalSpy changed(model.upcoming(), &QAbstractItemModel::dataChanged);
     QSignalSpy reset(model.upcoming(), &QAbstractItemModel::modelReset);
     store->update([](const VaultDocument& d) {
-        QList<Subscription> subs = d.subscriptions();
+        SubscriptionList subs = d.subscriptions();
         subs[2].name = QStringLiteral("Films");
         return d.withSubscriptions(subs);
     });

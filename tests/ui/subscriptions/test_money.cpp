@@ -115,7 +115,7 @@ TEST(Money, MonthlyCostOfEveryCycle)
 
 TEST(Money, LiveMonthlyTotalCountsLiveSubscriptionsInTheBaseCurrency)
 {
-    const QList<Subscription> subs{
+    const SubscriptionList subs{
         priced(10, "USD"), // 410
         priced(120, "TRY", "yearly", "trial"), // 10, a trial at its full price
         priced(99, "USD", "monthly", "paused"), // not live

@@ -277,7 +277,7 @@ TEST_F(ScheduleTest, RollOverRecordsEachPassedChargeAndMovesOn)
 
 TEST_F(ScheduleTest, RollOverLeavesWhatIsNotOverdueAsItIs)
 {
-    const QList<Subscription> nothingDue{
+    const SubscriptionList nothingDue{
         subscription(QStringLiteral("monthly"), {}, QStringLiteral("2025-03-10")), // due today
         subscription(QStringLiteral("monthly"), {}, QStringLiteral("2025-04-01")),
         subscription(QStringLiteral("monthly"), {}, QStringLiteral("2024-01-01"), QStringLiteral("paused")),
@@ -303,7 +303,7 @@ TEST_F(ScheduleTest, RollOverLeavesWhatIsNotOverdueAsItIs)
 TEST_F(ScheduleTest, RollOverOfTodaysChargeWaitsForTomorrow)
 {
     auto list
-        = QList<Subscription>{subscription(QStringLiteral("monthly"), {}, QStringLiteral("2025-03-10"))};
+        = SubscriptionList{subscription(QStringLiteral("monthly"), {}, QStringLiteral("2025-03-10"))};
     EXPECT_FALSE(rollOverDue(list));
     setToday(QDate(2025, 3, 11), QTime(0, 0));
     const auto rolled = rollOverDue(list);
@@ -372,7 +372,7 @@ TEST_F(ScheduleTest, RollOverTakesTodayOnceForTheWholeList)
     ScopedClock stepping([&calls] {
         return QDateTime(QDate(2025, 3, 10), QTime(23, 59, 59)).addSecs(calls++ > 0 ? 3600 : 0);
     });
-    const QList<Subscription> list{subscription(QStringLiteral("monthly"), {}, QStringLiteral("2025-03-09")),
+    const SubscriptionList list{subscription(QStringLiteral("monthly"), {}, QStringLiteral("2025-03-09")),
         subscription(QStringLiteral("monthly"), {}, QStringLiteral("2025-03-10"))};
     const auto rolled = rollOverDue(list);
     ASSERT_TRUE(rolled);

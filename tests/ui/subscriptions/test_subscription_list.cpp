@@ -12,7 +12,7 @@ using lonta::testing::PageTest;
 
 namespace {
 
-QStringList namesOf(const QList<Subscription>& list)
+QStringList namesOf(const SubscriptionList& list)
 {
     QStringList names;
     for (const Subscription& s : list)
@@ -20,7 +20,7 @@ QStringList namesOf(const QList<Subscription>& list)
     return names;
 }
 
-class SubscriptionList : public PageTest {
+class SubscriptionListing : public PageTest {
 protected:
     static VaultDocument catalogue()
     {
@@ -43,7 +43,7 @@ protected:
 
 } // namespace
 
-TEST_F(SubscriptionList, SearchMatchesTheFoldedQueryAsOnePiece)
+TEST_F(SubscriptionListing, SearchMatchesTheFoldedQueryAsOnePiece)
 {
     const VaultDocument document = catalogue();
     const struct {
@@ -72,7 +72,7 @@ TEST_F(SubscriptionList, SearchMatchesTheFoldedQueryAsOnePiece)
     }
 }
 
-TEST_F(SubscriptionList, StatusAndCategoryFiltersCombineWithTheSearch)
+TEST_F(SubscriptionListing, StatusAndCategoryFiltersCombineWithTheSearch)
 {
     const VaultDocument document = catalogue();
     const struct {
@@ -100,7 +100,7 @@ TEST_F(SubscriptionList, StatusAndCategoryFiltersCombineWithTheSearch)
     }
 }
 
-TEST_F(SubscriptionList, SortByNextPutsLiveOnesFirstAndKeepsTiesInDocumentOrder)
+TEST_F(SubscriptionListing, SortByNextPutsLiveOnesFirstAndKeepsTiesInDocumentOrder)
 {
     Subscription cancelledOld = sub("Cancelled long ago", 10, "TRY", -400, "cancelled");
     Subscription later = sub("Later", 10, "TRY", 20);
@@ -114,7 +114,7 @@ TEST_F(SubscriptionList, SortByNextPutsLiveOnesFirstAndKeepsTiesInDocumentOrder)
         (QStringList{"Trial", "Soon A", "Soon B", "Later", "Cancelled long ago", "Paused"}));
 }
 
-TEST_F(SubscriptionList, SortByPriceUsesTheMonthlyCostInTheBaseCurrency)
+TEST_F(SubscriptionListing, SortByPriceUsesTheMonthlyCostInTheBaseCurrency)
 {
     Subscription yearlyEur = sub("Yearly EUR", 120, "EUR"); // 480 TRY a month
     yearlyEur.cycle = "yearly";
@@ -131,7 +131,7 @@ TEST_F(SubscriptionList, SortByPriceUsesTheMonthlyCostInTheBaseCurrency)
         (QStringList{"Yearly EUR", "Weekly TRY", "Monthly USD", "Cheap", "Broken price"}));
 }
 
-TEST_F(SubscriptionList, SortByNameFollowsTheLanguagesCollation)
+TEST_F(SubscriptionListing, SortByNameFollowsTheLanguagesCollation)
 {
     const VaultDocument document = documentWith({sub("Cu"), sub("Çay"), sub("Banana"), sub("apple")});
     SubscriptionFilter filter;
@@ -142,9 +142,9 @@ TEST_F(SubscriptionList, SortByNameFollowsTheLanguagesCollation)
     EXPECT_EQ(namesOf(visibleSubscriptions(document, filter)), (QStringList{"apple", "Banana", "Cu", "Çay"}));
 }
 
-TEST_F(SubscriptionList, UsedCategoriesAreDistinctAndInTurkishOrderUnderEnglish)
+TEST_F(SubscriptionListing, UsedCategoriesAreDistinctAndInTurkishOrderUnderEnglish)
 {
-    QList<Subscription> list;
+    SubscriptionList list;
     for (const char* category : {"Çevre", "Oyun", "Cüzdan", "Oyun", "Öğrenim", "İnternet", "Ilık", "Ozan"}) {
         Subscription s = sub("x");
         s.category = QString::fromUtf8(category);
@@ -155,7 +155,7 @@ TEST_F(SubscriptionList, UsedCategoriesAreDistinctAndInTurkishOrderUnderEnglish)
         (QStringList{"Cüzdan", "Çevre", "Ilık", "İnternet", "Oyun", "Ozan", "Öğrenim"}));
 }
 
-TEST_F(SubscriptionList, SummaryCountsLiveSubscriptionsAtTheBaseRates)
+TEST_F(SubscriptionListing, SummaryCountsLiveSubscriptionsAtTheBaseRates)
 {
     Subscription usd = sub("Monthly USD", 10, "USD");
     Subscription eur = sub("Yearly EUR", 120, "EUR");
@@ -174,7 +174,7 @@ TEST_F(SubscriptionList, SummaryCountsLiveSubscriptionsAtTheBaseRates)
         << qPrintable(subscriptionSummaryText(document));
 }
 
-TEST_F(SubscriptionList, RowTexts)
+TEST_F(SubscriptionListing, RowTexts)
 {
     Settings settings = documentWith({}).settings();
     Subscription monthlyBase = sub("A", 99);
@@ -199,7 +199,7 @@ TEST_F(SubscriptionList, RowTexts)
     EXPECT_EQ(categoryLine(monthlyBase), "Other");
 }
 
-TEST_F(SubscriptionList, DueSoonIsThreeDaysOrLessForLiveOnes)
+TEST_F(SubscriptionListing, DueSoonIsThreeDaysOrLessForLiveOnes)
 {
     const struct {
         int due;

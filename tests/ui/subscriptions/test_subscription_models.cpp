@@ -23,7 +23,7 @@ class SubscriptionModels : public PageTest {
 protected:
     SubscriptionModels()
     {
-        QList<Subscription> list;
+        SubscriptionList list;
         for (int i = 0; i < 40; ++i) {
             Subscription s
                 = sub(QStringLiteral("Service %1").arg(i, 2, 10, QLatin1Char('0')), 10 + i, "TRY", i);
@@ -248,7 +248,7 @@ TEST_F(SubscriptionPanel, ShowsTheSubscription)
 TEST_F(SubscriptionPanel, CustomCyclesAndCancellationInTheTexts)
 {
     store->update([](const VaultDocument& d) {
-        QList<Subscription> list = d.subscriptions();
+        SubscriptionList list = d.subscriptions();
         list[0].cycle = "custom";
         list[0].cycleDays = 0;
         list[0].currency = "TRY";
@@ -338,7 +338,7 @@ TEST_F(SubscriptionPanel, LinksVisitAndCopy)
 
     // A link to an item of the wrong type, or to none, is not shown.
     store->update([this](const VaultDocument& d) {
-        QList<Subscription> list = d.subscriptions();
+        SubscriptionList list = d.subscriptions();
         list[0].cardId = loginId;
         return d.withSubscriptions(list);
     });

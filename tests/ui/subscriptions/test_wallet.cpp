@@ -46,7 +46,7 @@ Subscription sub(const QString& id, const QString& cardId, double price, const Q
     return s;
 }
 
-VaultDocument documentOf(QList<VaultItem> items, QList<Subscription> subscriptions)
+VaultDocument documentOf(ItemList items, SubscriptionList subscriptions)
 {
     Settings settings = defaultSettings();
     settings.baseCurrency = QStringLiteral("TRY");
@@ -144,7 +144,7 @@ TEST_F(WalletTest, FiguresOfOneCard)
     EXPECT_EQ(liveSubscriptionCount(document.subscriptions(), "A"), 1);
 
     // Moving a subscription to card B takes its whole history along.
-    QList<Subscription> moved = document.subscriptions();
+    SubscriptionList moved = document.subscriptions();
     moved[0].cardId = QStringLiteral("B");
     const auto movedDocument = document.withSubscriptions(moved);
     EXPECT_EQ(walletFigures(movedDocument, "B").charges.size(), 4);
@@ -155,7 +155,7 @@ TEST_F(WalletTest, TheSelectedCardFallsBackToTheFirst)
 {
     VaultItem login = newItem(QStringLiteral("login"));
     login.id = QStringLiteral("L");
-    const QList<VaultItem> items{login, card("A"), card("B")};
+    const ItemList items{login, card("A"), card("B")};
     EXPECT_EQ(selectedCardPosition(items, "B"), 2);
     EXPECT_EQ(selectedCardPosition(items, ""), 1);
     EXPECT_EQ(selectedCardPosition(items, "gone"), 1);
@@ -250,7 +250,7 @@ TEST_F(WalletModelTest, CopiesWhatTheTableSays)
 
     // An empty value copies nothing.
     store->update([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items[0].cvv.clear();
         items[0].expYear.clear();
         return d.withItems(items);

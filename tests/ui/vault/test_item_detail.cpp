@@ -187,7 +187,7 @@ TEST_F(DetailTest, ExpiryNotices)
     };
     for (const auto& c : cases) {
         store->update([&](const VaultDocument& d) {
-            QList<VaultItem> items = d.items();
+            ItemList items = d.items();
             items[1].expMonth = QString::fromLatin1(c.month);
             items[1].expYear = QString::fromLatin1(c.year);
             return d.withItems(items);
@@ -216,7 +216,7 @@ TEST_F(DetailTest, SecretsShowBulletsCopyInFullAndMaskAgainWhenTheItemChanges)
 
     // Another item's change leaves the revealed row alone.
     store->update([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items[1].bank = "Other";
         return d.withItems(items);
     });
@@ -224,7 +224,7 @@ TEST_F(DetailTest, SecretsShowBulletsCopyInFullAndMaskAgainWhenTheItemChanges)
 
     // A change of this item masks it again.
     store->update([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items[0].notes = "changed";
         return d.withItems(items);
     });

@@ -105,11 +105,11 @@ TEST(ItemSave, StoresInPlaceOrAtTheEnd)
     const VaultDocument doc = VaultDocument().withItems({a, b});
     c.name = "new";
     const VaultDocument appended = storeItem(c)(doc);
-    EXPECT_EQ(appended.items(), (QList<VaultItem>{a, b, c}));
+    EXPECT_EQ(appended.items(), (ItemList{a, b, c}));
     VaultItem changed = a;
     changed.name = "changed";
     const VaultDocument replaced = storeItem(changed)(doc);
-    EXPECT_EQ(replaced.items(), (QList<VaultItem>{changed, b}));
+    EXPECT_EQ(replaced.items(), (ItemList{changed, b}));
 }
 
 TEST(CardInput, NumberCvvAndBrand)

@@ -45,7 +45,7 @@ VaultItem card(const QString& id, const QString& month, const QString& year)
     return item;
 }
 
-VaultDocument documentOf(QList<VaultItem> items)
+VaultDocument documentOf(ItemList items)
 {
     return defaultDocument().withItems(std::move(items));
 }
@@ -60,7 +60,7 @@ QStringList idsOf(const SecurityReport& report, const QList<qsizetype>& position
 
 class SecurityReportTest : public ::testing::Test {
 protected:
-    SecurityReport analyse(QList<VaultItem> items)
+    SecurityReport analyse(ItemList items)
     {
         return analyseVault(documentOf(std::move(items)), kNow);
     }
@@ -73,7 +73,7 @@ TEST_F(SecurityReportTest, ScoreIsTheHealthyShareOfPasswordedLogins)
     auto withPassword = [](const QString& id, const QString& password) { return login(id, password); };
     const struct {
         const char* what;
-        QList<VaultItem> items;
+        ItemList items;
         int score;
     } cases[] = {
         {"no logins", {card("c", "01", "2030")}, 100},
@@ -229,7 +229,7 @@ protected:
     static DocumentChange withoutItem(const QString& id)
     {
         return [id](const VaultDocument& d) {
-            QList<VaultItem> items = d.items();
+            ItemList items = d.items();
             items.removeIf([&](const VaultItem& i) { return i.id == id; });
             return d.withItems(items);
         };
@@ -306,7 +306,7 @@ TEST_F(SecurityStoreTest, RowsFollowTheDocumentAsAModel)
     // Renaming one listed login changes that row alone.
     QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
     change([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items[2].name = QStringLiteral("Renamed");
         return d.withItems(items);
     });

@@ -145,7 +145,7 @@ TEST(ItemMatches, TheSameInEitherLanguage)
 
 class ListOrder : public ::testing::Test {
 protected:
-    QStringList namesInOrder(const QList<VaultItem>& items, const char* locale = "en-US")
+    QStringList namesInOrder(const ItemList& items, const char* locale = "en-US")
     {
         QStringList names;
         for (const qsizetype i : listOrder(items, QString::fromLatin1(locale)))
@@ -158,19 +158,19 @@ TEST_F(ListOrder, FavouritesFirstThenTheLocalesCollation)
 {
     VaultItem zed = named("login", "Zed");
     zed.favorite = true;
-    const QList<VaultItem> items{named("login", "B"), named("note", "a"), zed, named("card", "C")};
+    const ItemList items{named("login", "B"), named("note", "a"), zed, named("card", "C")};
     EXPECT_EQ(namesInOrder(items), (QStringList{"Zed*", "a", "B", "C"}));
 }
 
 TEST_F(ListOrder, TurkishLettersSortAsTurkishReadersExpect)
 {
-    const QList<VaultItem> items{named("login", "Dünya"), named("login", "Çiçek"), named("login", "Cam")};
+    const ItemList items{named("login", "Dünya"), named("login", "Çiçek"), named("login", "Cam")};
     EXPECT_EQ(namesInOrder(items, "tr-TR"), (QStringList{"Cam", u8("Çiçek"), u8("Dünya")}));
 }
 
 TEST_F(ListOrder, EqualNamesKeepTheirDocumentOrder)
 {
-    QList<VaultItem> items;
+    ItemList items;
     for (int i = 0; i < 6; ++i) {
         VaultItem item = named("login", i % 2 ? "same" : "Same");
         item.username = QString::number(i);
@@ -218,7 +218,7 @@ TEST(VisibleItems, FilterAndSearchTogether)
 
 TEST(SearchIndex, AChangeReindexesOnlyWhatChanged)
 {
-    QList<VaultItem> items;
+    ItemList items;
     for (const char* name : {"Delta", "alpha", "Charlie", "bravo"})
         items.append(named("login", name));
     VaultSearchIndex index;
@@ -263,7 +263,7 @@ protected:
     }
 
     Folder work, home;
-    QList<VaultItem> items;
+    ItemList items;
     VaultDocument doc;
 };
 

@@ -81,7 +81,7 @@ TEST_F(BrowserTest, ListsEveryItemFavouritesFirstWithTheSidebarCounts)
 TEST_F(BrowserTest, UntitledItemsAndEmptySummariesReadAsTheirType)
 {
     store->update([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items.append(newItem("note"));
         return d.withItems(items);
     });
@@ -118,7 +118,7 @@ TEST_F(BrowserTest, EditingOneItemChangesOneRowWithoutAReset)
     QSignalSpy foldersChanged(browser->folders(), &QAbstractItemModel::dataChanged);
 
     store->update([&](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items[1].username = "mail-user"; // Mail, the last row
         return d.withItems(items);
     });
@@ -192,7 +192,7 @@ TEST_F(BrowserTest, ASavedItemIsShownEvenWhenTheListHidesIt)
     VaultItem created = newItem("login");
     created.name = "Hidden by the filter";
     store->update([&](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items.append(created);
         return d.withItems(items);
     });
@@ -304,7 +304,7 @@ TEST_F(BrowserTest, ListFollowsTheLanguage)
 {
     makeBrowser();
     store->update([](const VaultDocument& d) {
-        QList<VaultItem> items = d.items();
+        ItemList items = d.items();
         items.append(newItem("note"));
         return d.withItems(items);
     });
