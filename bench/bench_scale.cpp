@@ -9,6 +9,7 @@
 // overdue under 50 ms.
 
 #include "clock.h"
+#include "document_text.h"
 #include "large_document.h"
 #include "list_model.h"
 #include "native_bridge.h"
@@ -20,9 +21,11 @@
 #include "vault_store.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 
 using namespace lonta;
@@ -112,6 +115,9 @@ void BM_UnlockToDocument(benchmark::State& state)
         if (!document)
             state.SkipWithError("the document did not open");
         benchmark::DoNotOptimize(document);
+        state.PauseTiming();
+        document.reset(); // the app keeps it open
+        state.ResumeTiming();
     }
     describe(state, f);
 }
@@ -138,6 +144,43 @@ void BM_OpenDocumentText(benchmark::State& state)
         if (!document)
             state.SkipWithError("the document did not open");
         benchmark::DoNotOptimize(document);
+        state.PauseTiming();
+        document.reset(); // the app keeps it open
+        state.ResumeTiming();
+    }
+    describe(state, f);
+}
+
+// The two steps of opening the text: the JSON parse (with the one pass that
+// reads what the parser does not tell) ...
+void BM_ParseText(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        const DocumentTextScan scan = scanDocumentText(f.text);
+        std::optional<QJsonDocument> json = QJsonDocument::fromJson(f.text);
+        benchmark::DoNotOptimize(scan);
+        benchmark::DoNotOptimize(json);
+        state.PauseTiming();
+        json.reset(); // its objects live on in the records
+        state.ResumeTiming();
+    }
+    describe(state, f);
+}
+
+// ... and the parsed object into the records, defaults filled in.
+void BM_ReadRecords(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const QJsonObject parsed = QJsonDocument::fromJson(f.text).object();
+    const QStringList rateOrder = storedRateOrder(scanDocumentText(f.text));
+    const DocumentDefaults defaults = DocumentDefaults::current();
+    for (auto _ : state) {
+        std::optional<VaultDocument> document = normaliseDocument(parsed, rateOrder, defaults);
+        benchmark::DoNotOptimize(document);
+        state.PauseTiming();
+        document.reset(); // the app keeps it open
+        state.ResumeTiming();
     }
     describe(state, f);
 }
@@ -260,7 +303,20 @@ BENCHMARK(BM_UnlockToDocument)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2.0);
-BENCHMARK(BM_OpenDocumentText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Reading the records runs on every core: wall time, beside the CPU of all.
+BENCHMARK(BM_OpenDocumentText)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ParseText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecords)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_OpenStore)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToJson)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SealAndWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

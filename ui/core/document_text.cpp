@@ -9,7 +9,7 @@ namespace lonta {
 
 namespace {
 
-enum class Role { Other, Top, Settings, Rates };
+enum class Role { Other, Top, Settings, Rates, Items, Subscriptions };
 
 struct Frame {
     bool object = false;
@@ -68,20 +68,25 @@ public:
                 ++at;
             } else if (c == '"') {
                 const qsizetype end = stringEnd(m_text, at);
-                if (!m_stack.isEmpty() && m_stack.back().object && m_stack.back().expectKey)
+                if (!m_stack.isEmpty() && m_stack.back().object && m_stack.back().expectKey) {
                     key(at, end);
-                else
+                } else {
+                    valueStarted(at);
                     valueEnded(end);
+                }
                 at = end;
             } else if (c == '{' || c == '[') {
                 if (m_stack.size() >= kMaxDocumentNesting) {
                     m_scan.tooDeep = true;
                     break;
                 }
-                open(c == '{');
+                valueStarted(at);
+                open(c == '{', at);
                 ++at;
             } else if (c == '}' || c == ']') {
                 const bool ratesClosed = !m_stack.isEmpty() && m_stack.back().role == Role::Rates;
+                if (DocumentTextScan::List* list = listOf(m_stack))
+                    list->close = at;
                 if (!m_stack.isEmpty())
                     m_stack.pop_back();
                 valueEnded(at + 1);
@@ -98,6 +103,7 @@ public:
                 while (end < m_text.size() && !isSpace(m_text[end]) && m_text[end] != ','
                     && m_text[end] != '}' && m_text[end] != ']' && m_text[end] != ':')
                     ++end;
+                valueStarted(at);
                 valueEnded(end);
                 at = end;
             }
@@ -106,17 +112,39 @@ public:
     }
 
 private:
-    void open(bool object)
+    static bool isList(Role role) { return role == Role::Items || role == Role::Subscriptions; }
+
+    // The list whose array is the innermost frame, if it is one.
+    DocumentTextScan::List* listOf(const QList<Frame>& stack)
+    {
+        if (stack.isEmpty() || !isList(stack.back().role))
+            return nullptr;
+        return stack.back().role == Role::Items ? &m_scan.items : &m_scan.subscriptions;
+    }
+
+    void open(bool object, qsizetype at)
     {
         Role role = Role::Other;
         if (m_stack.isEmpty())
             role = object ? Role::Top : Role::Other;
-        else if (object)
+        else if (object != isList(m_nextRole))
             role = m_nextRole;
         m_nextRole = Role::Other;
         if (role == Role::Rates)
             m_scan.rates.clear();
         m_stack.append(Frame{object, role, object});
+        if (DocumentTextScan::List* list = listOf(m_stack)) {
+            list->open = at;
+            list->close = -1;
+            list->elements.clear();
+        }
+    }
+
+    // A value starts at `at` in the frame on top (before open() pushes it).
+    void valueStarted(qsizetype at)
+    {
+        if (DocumentTextScan::List* list = listOf(m_stack))
+            list->elements.append({at, at});
     }
 
     void key(qsizetype begin, qsizetype end)
@@ -127,9 +155,15 @@ private:
         if (frame.role == Role::Other)
             return;
         const QString name = decodeString(m_text.sliced(begin, end - begin));
-        if (frame.role == Role::Top && name == QLatin1String("settings"))
+        if (frame.role == Role::Top && name == QLatin1String("settings")) {
             m_nextRole = Role::Settings;
-        else if (frame.role == Role::Settings && name == QLatin1String("rates"))
+        } else if (frame.role == Role::Top && name == QLatin1String("items")) {
+            m_nextRole = Role::Items;
+            ++m_scan.items.count;
+        } else if (frame.role == Role::Top && name == QLatin1String("subscriptions")) {
+            m_nextRole = Role::Subscriptions;
+            ++m_scan.subscriptions.count;
+        } else if (frame.role == Role::Settings && name == QLatin1String("rates"))
             m_nextRole = Role::Rates;
         else if (frame.role == Role::Rates)
             m_scan.rates.append({name, begin, end});
@@ -139,6 +173,8 @@ private:
     void valueEnded(qsizetype end)
     {
         m_nextRole = Role::Other;
+        if (DocumentTextScan::List* list = listOf(m_stack); list && !list->elements.isEmpty())
+            list->elements.back().end = end;
         if (!m_stack.isEmpty() && m_stack.back().role == Role::Rates && !m_scan.rates.isEmpty())
             m_scan.rates.back().end = end;
     }

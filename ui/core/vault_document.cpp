@@ -4,14 +4,19 @@
 #include "day_string.h"
 #include "document_text.h"
 #include "json_writer.h"
+#include "secret_text.h"
 #include "translator.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <future>
 #include <iterator>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace lonta {
 
@@ -33,6 +38,158 @@ namespace {
 bool interfaceIsTurkish()
 {
     return Translator::currentLanguage() == L("tr");
+}
+
+// Opening a large document in slices.
+//
+// Most of a large document is its items and subscriptions, and the thread
+// that opens it has nothing else to do meanwhile: so the elements of each
+// long list are parsed and read into records in slices side by side, one per
+// core (two at least, four at most), while the rest of the document (the text with those lists' contents
+// cut out) is parsed here. The scan of the text says where the elements lie;
+// the parser has the last word. Any surprise (a slice that does not parse or
+// holds another number of elements than the scan saw, a gap between slices
+// that is not a comma, a list named twice, an element that is not a record)
+// gives up, and the caller opens the text whole, which reports the fault or
+// keeps the stray elements.
+
+constexpr qsizetype kLeastPerSlice = 1000;
+
+qsizetype slicesFor(qsizetype elements)
+{
+    const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 4);
+    return std::min(cores, elements / kLeastPerSlice);
+}
+
+bool onlySpace(QByteArrayView text)
+{
+    return std::all_of(
+        text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+// Elements [first, last) of `list` in `text` as records; nothing when they
+// do not parse as that many records.
+template <typename List>
+std::optional<List> readSlice(
+    QByteArrayView text, const DocumentTextScan::List& list, qsizetype first, qsizetype last)
+{
+    using Record = typename List::value_type;
+    const qsizetype begin = list.elements.at(first).begin;
+    const qsizetype end = list.elements.at(last - 1).end;
+    QByteArray array;
+    array.reserve(end - begin + 2);
+    array.append('[');
+    array.append(text.sliced(begin, end - begin));
+    array.append(']');
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(array, &error);
+    wipe(array);
+    if (error.error != QJsonParseError::NoError || !parsed.isArray())
+        return std::nullopt;
+    const QJsonArray elements = parsed.array();
+    if (elements.size() != last - first)
+        return std::nullopt;
+    List records;
+    records.reserve(elements.size());
+    for (const QJsonValue& e : elements) {
+        if (!e.isObject())
+            return std::nullopt;
+        records.append(Record::fromJson(e.toObject()));
+    }
+    return records;
+}
+
+// The slices of `list`, under way; nothing when the text between them is not
+// what a well-formed list holds there.
+template <typename List>
+std::optional<std::vector<std::future<std::optional<List>>>> startSlices(
+    QByteArrayView text, const DocumentTextScan::List& list, qsizetype slices)
+{
+    if (list.count != 1 || list.open < 0 || list.close <= list.open || list.elements.isEmpty())
+        return std::nullopt;
+    const qsizetype n = list.elements.size();
+    const auto gap = [&](qsizetype from, qsizetype to) { return text.sliced(from, to - from); };
+    if (!onlySpace(gap(list.open + 1, list.elements.first().begin))
+        || !onlySpace(gap(list.elements.last().end, list.close)))
+        return std::nullopt;
+    for (qsizetype s = 1; s < slices; ++s) {
+        const qsizetype at = n * s / slices;
+        const QByteArrayView between = gap(list.elements.at(at - 1).end, list.elements.at(at).begin);
+        const qsizetype comma = between.indexOf(',');
+        if (comma < 0 || !onlySpace(between.first(comma)) || !onlySpace(between.sliced(comma + 1)))
+            return std::nullopt;
+    }
+    std::vector<std::future<std::optional<List>>> jobs;
+    for (qsizetype s = 0; s < slices; ++s)
+        jobs.push_back(std::async(std::launch::async, readSlice<List>, text, std::cref(list), n * s / slices,
+            n * (s + 1) / slices));
+    return jobs;
+}
+
+// The slices joined, or nothing when one failed. Every job is waited for.
+template <typename List> std::optional<List> joinSlices(std::vector<std::future<std::optional<List>>>& jobs)
+{
+    std::optional<List> joined = List{};
+    for (auto& job : jobs) {
+        std::optional<List> slice = job.get();
+        if (slice && joined)
+            joined->append(*slice);
+        else
+            joined.reset();
+    }
+    return joined;
+}
+
+std::optional<VaultDocument> openInSlices(
+    const QByteArray& text, const DocumentTextScan& scan, const DocumentDefaults& defaults)
+{
+    const qsizetype itemSlices = slicesFor(scan.items.elements.size());
+    if (itemSlices < 2 || scan.subscriptions.count > 1)
+        return std::nullopt;
+    auto items = startSlices<ItemList>(text, scan.items, itemSlices);
+    if (!items)
+        return std::nullopt;
+    // The subscriptions, each with its payments, are worth a slice of their own.
+    std::optional<std::vector<std::future<std::optional<SubscriptionList>>>> subscriptions;
+    if (scan.subscriptions.elements.size() >= kLeastPerSlice / 4)
+        subscriptions = startSlices<SubscriptionList>(text, scan.subscriptions, 1);
+
+    // The rest: the text with the sliced lists' contents cut out.
+    QList<std::pair<qsizetype, qsizetype>> cuts{{scan.items.open + 1, scan.items.close}};
+    if (subscriptions)
+        cuts.append({scan.subscriptions.open + 1, scan.subscriptions.close});
+    std::sort(cuts.begin(), cuts.end());
+    QByteArray rest;
+    rest.reserve(text.size());
+    qsizetype at = 0;
+    for (const auto& [begin, end] : cuts) {
+        rest.append(QByteArrayView(text).sliced(at, begin - at));
+        at = end;
+    }
+    rest.append(QByteArrayView(text).sliced(at));
+    QJsonParseError error;
+    QJsonDocument parsed = QJsonDocument::fromJson(rest, &error);
+    wipe(rest);
+
+    std::optional<ItemList> itemList = joinSlices(*items);
+    std::optional<SubscriptionList> subscriptionList;
+    if (subscriptions)
+        subscriptionList = joinSlices(*subscriptions);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject() || !itemList
+        || (subscriptions && !subscriptionList))
+        return std::nullopt;
+
+    // Every element was a record, so the top level keeps the sliced lists
+    // empty: a list is written from its records and nothing stray.
+    const QJsonObject top = parsed.object();
+    if (top.value(L("items")) != QJsonArray()
+        || (subscriptions && top.value(L("subscriptions")) != QJsonArray()))
+        return std::nullopt;
+    VaultDocument document
+        = normaliseDocument(top, storedRateOrder(scan), defaults).withItems(std::move(*itemList));
+    if (subscriptionList)
+        document = document.withSubscriptions(std::move(*subscriptionList));
+    return document;
 }
 
 } // namespace
@@ -298,6 +455,8 @@ std::optional<VaultDocument> openDocumentText(
             *error = QStringLiteral("the document nests deeper than %1 levels").arg(kMaxDocumentNesting);
         return std::nullopt;
     }
+    if (auto document = openInSlices(text, scan, defaults))
+        return document;
     QJsonParseError parseError;
     const auto json = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "document_text.h"
 #include "translator.h"
 #include "vault_document.h"
 
@@ -298,6 +299,79 @@ TEST(VaultDocument, ChangingOneRecordCopiesOnlyThatRecord)
     ASSERT_EQ(fewer.size(), 2);
     EXPECT_TRUE(fewer.sameRecord(0, doc.items(), 1));
     EXPECT_EQ(doc.items().size(), 3);
+}
+
+// A long list is parsed in slices side by side. Whatever the text, it must
+// open exactly as one parse of the whole text reads it: records whole and in
+// their stored order, stray entries kept, faults reported with the parser's
+// message.
+TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
+{
+    const auto record = [](int i) {
+        return QStringLiteral(
+            R"({"id":"i%1","type":"login","name":"N, [%1] \"}\"","urls":["a,b"],"extra":{"k":[%1]}})")
+            .arg(i);
+    };
+    const auto list = [&](int count, const QString& stray = {}, int strayAt = -1) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i) {
+            if (i == strayAt)
+                parts.append(stray);
+            parts.append(record(i));
+        }
+        return "[\n  " + parts.join(QStringLiteral(" ,\n  ")) + " ]";
+    };
+    const auto subscriptions = [](int count) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts.append(
+                QStringLiteral(R"({"id":"s%1","name":"S%1","payments":[{"id":"p","amount":%1}]})").arg(i));
+        return "[" + parts.join(',') + "]";
+    };
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"a short list", "{\"items\":" + list(10) + "}"},
+        {"a long list", "{\"version\":1,\"items\":" + list(4003) + ",\"zz\":[1]}"},
+        {"with the subscriptions",
+            "{\"subscriptions\":" + subscriptions(900) + ",\"items\":" + list(2500) + "}"},
+        {"a stray entry", "{\"items\":" + list(3000, "7", 1500) + "}"},
+        {"a broken element", "{\"items\":" + list(3000, "{\"id\":}", 2000) + "}"},
+        {"a missing comma between slices",
+            "{\"items\":" + list(2000).replace("}} ,\n  {\"id\":\"i1000\"", "}}\n  {\"id\":\"i1000\"") + "}"},
+        {"named twice", "{\"items\":" + list(2000) + ",\"items\":" + list(3) + "}"},
+        {"not closed", "{\"items\":" + list(2000).chopped(1)},
+    };
+    // The scan finds each element where it stands, brackets, commas and
+    // escaped quotes in its texts notwithstanding.
+    const DocumentTextScan scan = scanDocumentText(cases[1].text.toUtf8());
+    ASSERT_EQ(scan.items.count, 1);
+    ASSERT_EQ(scan.items.elements.size(), 4003);
+    for (const int i : {0, 2001, 4002}) {
+        const auto& e = scan.items.elements.at(i);
+        EXPECT_EQ(cases[1].text.toUtf8().sliced(e.begin, e.end - e.begin), record(i).toUtf8()) << i;
+    }
+
+    for (const Case& c : cases) {
+        const QByteArray text = c.text.toUtf8();
+        QJsonParseError parseError;
+        const QJsonDocument whole = QJsonDocument::fromJson(text, &parseError);
+        QString error;
+        const auto doc = openDocumentText(text, &error);
+        if (parseError.error != QJsonParseError::NoError) {
+            EXPECT_FALSE(doc) << c.what;
+            EXPECT_EQ(error, parseError.errorString()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(doc) << c.what << qPrintable(error);
+        const VaultDocument expected = normaliseDocument(whole.object());
+        EXPECT_EQ(doc->items(), expected.items()) << c.what;
+        EXPECT_EQ(doc->subscriptions(), expected.subscriptions()) << c.what;
+        EXPECT_EQ(doc->toJson(), expected.toJson()) << c.what;
+        EXPECT_EQ(doc->toJsonObject(), expected.toJsonObject()) << c.what;
+    }
 }
 
 TEST(VaultDocument, TextThatIsNotADocumentFailsWithTheParsersMessage)
