@@ -96,6 +96,24 @@ void BM_DeriveDecrypt(benchmark::State& state)
     describe(state, f);
 }
 
+// Reading the sealed file from disk, before the key derivation can start.
+void BM_ReadVaultFile(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const TemporaryFolder folder;
+    if (const vault::Status written = vault::write_vault_file(folder.vault(), f.file); !written) {
+        state.SkipWithError(written.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto read = vault::read_vault_file(folder.vault());
+        if (!read)
+            state.SkipWithError(read.error().c_str());
+        benchmark::DoNotOptimize(read);
+    }
+    describe(state, f);
+}
+
 // What the worker does from Enter until it hands the GUI thread the open
 // document: derive, decrypt, and parse the text once, straight into the
 // records. Compare with BM_DeriveDecrypt: the rest is the cost of opening.
@@ -296,6 +314,7 @@ BENCHMARK(BM_DeriveDecrypt)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2.0);
+BENCHMARK(BM_ReadVaultFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnlockToDocument)
     ->Arg(1000)
     ->Arg(10000)

@@ -48,9 +48,23 @@ public:
         return true;
     }
     bool number_float(json::number_float_t, const json::string_t&) { return scalar(); }
+    // `cut`: the string values taken out of the text before parsing, each
+    // left as "" at its place, by their position among the string values.
+    explicit VaultFileSax(const std::vector<std::pair<std::size_t, std::string_view>>& cut)
+        : m_cut(cut)
+    {
+    }
+
     bool string(json::string_t& value)
     {
+        const std::size_t position = m_strings++;
         std::string* slot = string_slot();
+        if (m_nextCut < m_cut.size() && m_cut[m_nextCut].first == position) {
+            if (slot != nullptr)
+                slot->assign(m_cut[m_nextCut].second);
+            ++m_nextCut;
+            return slot != nullptr || scalar();
+        }
         if (slot == nullptr)
             return scalar();
         *slot = std::move(value);
@@ -184,6 +198,9 @@ private:
         return true;
     }
 
+    const std::vector<std::pair<std::size_t, std::string_view>>& m_cut;
+    std::size_t m_nextCut = 0;
+    std::size_t m_strings = 0;
     VaultFile m_file;
     std::vector<Scope> m_scopes;
     Member m_pending = Member::Unknown;
@@ -208,14 +225,90 @@ void append_string(std::string& out, std::string_view text)
     out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Which bytes are Base64 characters, '=' included; a table, as it is asked
+// once per byte of the file.
+constexpr std::array<bool, 256> kBase64Chars = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool is_base64_char(char c)
+{
+    return kBase64Chars[static_cast<unsigned char>(c)];
+}
+
+bool is_json_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The ciphertext is nearly all of a vault file, and the JSON parser reads a
+// string a character at a time. So long string values of plain Base64 are
+// cut out of the text first, each leaving "" in its place, and handed to
+// the parser's string events by position. Every quote outside a string
+// opens one, so the strings are found whatever the rest of the text is, and
+// Base64 characters need no escaping: the shorter text is well-formed
+// exactly when the file is, and reads the same.
+constexpr std::size_t kLongString = 4096;
+
+struct CutText {
+    std::string text; // empty when nothing was cut
+    std::vector<std::pair<std::size_t, std::string_view>> cut;
+};
+
+CutText cut_long_strings(std::string_view text)
+{
+    CutText out;
+    std::size_t values = 0; // string values met so far
+    std::size_t copied = 0; // text up to here is in out.text
+    std::size_t at = 0;
+    while ((at = text.find('"', at)) != std::string_view::npos) {
+        const std::size_t begin = at + 1;
+        std::size_t end = begin;
+        bool plain = true;
+        // The common case first: a run of Base64 up to the closing quote.
+        while (end < text.size() && is_base64_char(text[end]))
+            ++end;
+        while (end < text.size() && text[end] != '"') {
+            plain = false;
+            if (text[end] == '\\')
+                ++end;
+            ++end;
+        }
+        if (end >= text.size())
+            break; // not closed: the parser says so
+        std::size_t next = end + 1;
+        while (next < text.size() && is_json_space(text[next]))
+            ++next;
+        const bool key = next < text.size() && text[next] == ':';
+        if (!key) {
+            if (plain && end - begin >= kLongString) {
+                out.text.append(text.substr(copied, begin - copied));
+                copied = end;
+                out.cut.emplace_back(values, text.substr(begin, end - begin));
+            }
+            ++values;
+        }
+        at = end + 1;
+    }
+    if (!out.cut.empty())
+        out.text.append(text.substr(copied));
+    return out;
+}
+
 } // namespace
 
 std::optional<VaultFile> parse_vault_file(std::string_view text)
 {
-    VaultFileSax sax;
+    const CutText shorter = cut_long_strings(text);
+    const std::string_view parsed_text = shorter.cut.empty() ? text : std::string_view(shorter.text);
+    VaultFileSax sax(shorter.cut);
     bool parsed = false;
     try {
-        parsed = json::sax_parse(text.begin(), text.end(), &sax, json::input_format_t::json, /*strict=*/true);
+        parsed = json::sax_parse(
+            parsed_text.begin(), parsed_text.end(), &sax, json::input_format_t::json, /*strict=*/true);
     } catch (const json::exception&) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 #ifndef _WIN32
@@ -135,6 +136,42 @@ TEST(VaultFileFormat, RejectsMalformedFiles)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(parse_vault_file(c.text).has_value()) << c.why;
+}
+
+// Long Base64 strings (a real ciphertext runs to megabytes) are read apart
+// from the rest of the text; the file must read exactly as it would whole.
+TEST(VaultFileFormat, LongBase64StringsReadAsTheyStand)
+{
+    const std::string big = std::string(6000, 'A') + "+/9z==";
+    const std::string head = R"({"version":1,"kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":")"
+        + std::string(kSalt) + R"(","nonce":")" + kNonce + R"(",)";
+    const auto with_cipher = [&](const std::string& cipher) {
+        return VaultFile{1, {65536, 3, 4}, kSalt, kNonce, cipher};
+    };
+    const struct {
+        std::string text;
+        std::optional<VaultFile> file;
+        const char* why;
+    } cases[] = {
+        {head + R"("ciphertext":")" + big + R"("})", with_cipher(big), "a long ciphertext"},
+        {head + R"("ciphertext" :  ")" + big + "\"\n}", with_cipher(big), "white space around it"},
+        {head + R"("x":[")" + big + R"(",")" + big + R"("],")" + big + R"(":")" + big
+                + R"(","ciphertext":"c"})",
+            with_cipher("c"), "long strings as unknown values and as a key"},
+        {head + R"("ciphertext":")" + big.substr(0, 3000) + "\\/" + big.substr(3000) + R"("})",
+            with_cipher(big.substr(0, 3000) + "/" + big.substr(3000)), "an escape in it"},
+        {head + R"("ciphertext":")" + big + R"(","ciphertext":")" + big + R"("})", std::nullopt,
+            "given twice"},
+        {R"({"version":")" + big
+                + R"(","kdf":{"m_cost":65536,"t_cost":3,"p_cost":4},"salt":"a","nonce":"b","ciphertext":"c"})",
+            std::nullopt, "a long string where a number belongs"},
+        {head + R"("ciphertext":")" + big, std::nullopt, "cut short inside it"},
+        {head + R"("ciphertext":")" + big + R"(" x})", std::nullopt, "text after it"},
+        {head + R"("ciphertext":")" + big + R"("})" + R"(")" + big + R"(")", std::nullopt,
+            "a second long string after the object"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_vault_file(c.text), c.file) << c.why;
 }
 
 TEST(VaultFileFormat, LimitsNestingTo512Levels)
