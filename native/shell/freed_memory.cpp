@@ -28,6 +28,13 @@ void scrubFreedMemory(char** argv)
     }
     // Freed blocks are filled with this byte, new ones with its complement.
     mallopt(M_PERTURB, 0xA5);
+    // Large blocks (a decrypted document, its parse buffers, the text of a
+    // save) get pages of their own, which go back to the system when freed:
+    // nothing of them stays behind, and the heap does not keep an unlock's
+    // peak resident. Fixed, because glibc otherwise raises the threshold to
+    // the size of the first large block freed and puts the next ones on the
+    // heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #else
     (void)argv;
 #endif

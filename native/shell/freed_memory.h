@@ -8,7 +8,8 @@ namespace lonta::shell {
 // first thing in main, before anything is allocated. On Linux with glibc it
 // may start the program again once (same process, same arguments) to turn
 // off the per-thread cache of small freed blocks, which glibc fills without
-// overwriting and lets be configured only at start. Elsewhere it does
+// overwriting and lets be configured only at start; large blocks are given
+// back to the system when freed. Elsewhere it does
 // nothing: the app's own wiping of its buffers carries the weight there.
 void scrubFreedMemory(char** argv);
 
