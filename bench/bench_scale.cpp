@@ -21,12 +21,14 @@
 #include "vault_store.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
+#include <vector>
 
 using namespace lonta;
 
@@ -203,6 +205,36 @@ void BM_ReadRecords(benchmark::State& state)
     describe(state, f);
 }
 
+// What an open document holds: the resident memory it adds, opened from
+// its text as an unlock opens it (its records and their stored objects).
+double residentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void BM_DocumentMemory(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    std::vector<VaultDocument> open;
+    const double before = residentMB();
+    for (auto _ : state) {
+        auto document = openDocumentText(f.text);
+        if (!document) {
+            state.SkipWithError("the document did not open");
+            break;
+        }
+        open.push_back(std::move(*document));
+    }
+    state.counters["residentMBEach"] = (residentMB() - before) / double(std::max<size_t>(open.size(), 1));
+    describe(state, f);
+}
+
 // One item renamed, as an editor's save does it.
 VaultDocument renamed(const VaultDocument& document, int serial)
 {
@@ -329,6 +361,7 @@ BENCHMARK(BM_OpenDocumentText)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_DocumentMemory)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)
     ->Arg(1000)

@@ -1,0 +1,164 @@
+// Unlocking a large vault in the real interface: from Enter in the lock
+// screen to the first frame of the main layout, beside deriving the key and
+// decrypting the same file alone, and what the process then holds.
+//
+// Runs the whole app offscreen over the real vault commands (the test
+// harness), with the software scene graph the app picks where there is no
+// GPU, and with the allocator set up as the app sets it (freed memory
+// scrubbed, large blocks given back). Read the figures as ratios within one
+// run.
+
+#include "app_harness.h"
+#include "freed_memory.h"
+#include "large_document.h"
+#include "vault/crypto.h"
+#include "vault/vault_file.h"
+#include "vault/vault_keyring.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+using namespace lonta;
+using lonta::testing::AppHarness;
+
+namespace {
+
+const QString kPassword = QStringLiteral("correct horse battery staple");
+
+// The resident and peak memory of this process, in MB.
+double statusMB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+QByteArray largeText(int items)
+{
+    return bench::makeLargeDocument({.items = items, .subscriptions = items / 10}).toJson();
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(1); // sleeps between events: the worker needs both cores
+    }
+    return true;
+}
+
+QQuickItem* passwordInput(AppHarness& app)
+{
+    QQuickItem* scope = app.item(QStringLiteral("passwordField"));
+    return scope ? scope->property("input").value<QQuickItem*>() : nullptr;
+}
+
+// Enter to the first frame the window shows with the main layout in it.
+void BM_UnlockToMainLayout(benchmark::State& state)
+{
+    AppHarness app(AppHarness::Options{.prefsText = QStringLiteral(R"({"language":"en","theme":"light"})")});
+    if (!app.createVault(kPassword, largeText(int(state.range(0)))) || !app.load()
+        || !app.waitForState(QStringLiteral("locked"))) {
+        state.SkipWithError("the vault did not open in the app");
+        return;
+    }
+    AppHarness::settle();
+    const double lockedMB = statusMB("VmRSS:");
+    double unlockedMB = 0;
+    double toStateMs = 0; // Enter to the unlocked state: the worker's part, mostly
+    double toLayoutMs = 0; // ... to the main layout made
+    for (auto _ : state) {
+        QQuickItem* input = passwordInput(app);
+        if (!input) {
+            state.SkipWithError("no password field");
+            break;
+        }
+        input->setProperty("text", QString());
+        app.typeInto(input, kPassword);
+
+        bool framed = false;
+        QElapsedTimer timer;
+        const auto connection = QObject::connect(app.window(), &QQuickWindow::frameSwapped, [&] {
+            if (!framed && app.item(QStringLiteral("mainLayout")))
+                framed = true;
+        });
+        timer.start();
+        app.key(Qt::Key_Return);
+        qint64 unlockedAt = -1;
+        qint64 layoutAt = -1;
+        const bool shown = waitUntil([&] {
+            if (unlockedAt < 0 && app.rootState()->stateText() == QLatin1String("unlocked"))
+                unlockedAt = timer.nsecsElapsed();
+            if (layoutAt < 0 && app.item(QStringLiteral("mainLayout")))
+                layoutAt = timer.nsecsElapsed();
+            return framed;
+        });
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        QObject::disconnect(connection);
+        if (!shown) {
+            state.SkipWithError("the main layout did not show");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        toStateMs += double(unlockedAt) / 1e6;
+        toLayoutMs += double(layoutAt) / 1e6;
+
+        AppHarness::settle(1000);
+        unlockedMB = statusMB("VmRSS:");
+        app.key(Qt::Key_L, Qt::ControlModifier);
+        if (!app.waitForState(QStringLiteral("locked"))) {
+            state.SkipWithError("the vault did not lock");
+            break;
+        }
+        AppHarness::settle();
+    }
+    const double rounds = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["toStateMs"] = toStateMs / rounds;
+    state.counters["toLayoutMs"] = toLayoutMs / rounds;
+    state.counters["lockedMB"] = lockedMB;
+    state.counters["unlockedMB"] = unlockedMB;
+    state.counters["peakMB"] = statusMB("VmHWM:");
+}
+
+// The yardstick: deriving the key and decrypting the same file.
+void BM_DeriveDecrypt(benchmark::State& state)
+{
+    const QByteArray text = largeText(int(state.range(0)));
+    auto keyring = vault::new_keyring(kPassword.toStdString()).value();
+    const auto file = vault::seal_document(keyring, std::string_view(text.constData(), text.size())).value();
+    const std::string password = kPassword.toStdString();
+    for (auto _ : state) {
+        auto opened = vault::open_vault_file(file, password);
+        if (!opened)
+            state.SkipWithError(opened.error().c_str());
+        benchmark::DoNotOptimize(opened);
+    }
+}
+
+BENCHMARK(BM_DeriveDecrypt)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_UnlockToMainLayout)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    lonta::shell::scrubFreedMemory(argv); // may start the program again
+    AppHarness::ensureApplication(&argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
