@@ -13,6 +13,7 @@
 #include "large_document.h"
 #include "list_model.h"
 #include "native_bridge.h"
+#include "process_memory.h"
 #include "schedule.h"
 #include "vault/crypto.h"
 #include "vault/vault_file.h"
@@ -21,7 +22,6 @@
 #include "vault_store.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -207,22 +207,11 @@ void BM_ReadRecords(benchmark::State& state)
 
 // What an open document holds: the resident memory it adds, opened from
 // its text as an unlock opens it (its records and their stored objects).
-double residentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
 void BM_DocumentMemory(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     std::vector<VaultDocument> open;
-    const double before = residentMB();
+    const double before = bench::processMemoryMB();
     for (auto _ : state) {
         auto document = openDocumentText(f.text);
         if (!document) {
@@ -231,7 +220,8 @@ void BM_DocumentMemory(benchmark::State& state)
         }
         open.push_back(std::move(*document));
     }
-    state.counters["residentMBEach"] = (residentMB() - before) / double(std::max<size_t>(open.size(), 1));
+    state.counters["residentMBEach"]
+        = (bench::processMemoryMB() - before) / double(std::max<size_t>(open.size(), 1));
     describe(state, f);
 }
 

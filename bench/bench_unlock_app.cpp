@@ -11,12 +11,12 @@
 #include "app_harness.h"
 #include "freed_memory.h"
 #include "large_document.h"
+#include "process_memory.h"
 #include "vault/crypto.h"
 #include "vault/vault_file.h"
 #include "vault/vault_keyring.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -28,18 +28,6 @@ using lonta::testing::AppHarness;
 namespace {
 
 const QString kPassword = QStringLiteral("correct horse battery staple");
-
-// The resident and peak memory of this process, in MB.
-double statusMB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 QByteArray largeText(int items)
 {
@@ -74,7 +62,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
         return;
     }
     AppHarness::settle();
-    const double lockedMB = statusMB("VmRSS:");
+    const double lockedMB = bench::processMemoryMB("VmRSS:");
     double unlockedMB = 0;
     double toStateMs = 0; // Enter to the unlocked state: the worker's part, mostly
     double toLayoutMs = 0; // ... to the main layout made
@@ -115,7 +103,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
         toLayoutMs += double(layoutAt) / 1e6;
 
         AppHarness::settle(1000);
-        unlockedMB = statusMB("VmRSS:");
+        unlockedMB = bench::processMemoryMB("VmRSS:");
         app.key(Qt::Key_L, Qt::ControlModifier);
         if (!app.waitForState(QStringLiteral("locked"))) {
             state.SkipWithError("the vault did not lock");
@@ -128,7 +116,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     state.counters["toLayoutMs"] = toLayoutMs / rounds;
     state.counters["lockedMB"] = lockedMB;
     state.counters["unlockedMB"] = unlockedMB;
-    state.counters["peakMB"] = statusMB("VmHWM:");
+    state.counters["peakMB"] = bench::processMemoryMB("VmHWM:");
 }
 
 // The yardstick: deriving the key and decrypting the same file.
