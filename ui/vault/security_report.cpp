@@ -87,6 +87,7 @@ SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
     report.document = document;
     const ItemList& items = document.items();
     const qint64 nowMs = now.toMSecsSinceEpoch();
+    const QDate today = now.toLocalTime().date();
 
     // Each distinct password is rated once and grouped by its exact text.
     struct Group {
@@ -106,7 +107,7 @@ SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const VaultItem& item = items.at(i);
         if (item.isCard()) {
-            const auto left = cardMonthsLeft(item);
+            const auto left = cardMonthsLeft(item, today);
             if (left && *left <= 2)
                 report.expiringCards.append(i);
             continue;

@@ -157,13 +157,17 @@ bool luhnValid(const QString& number)
 
 std::optional<int> cardMonthsLeft(const QString& expMonth, const QString& expYear)
 {
+    return cardMonthsLeft(expMonth, expYear, Clock::today());
+}
+
+std::optional<int> cardMonthsLeft(const QString& expMonth, const QString& expYear, QDate today)
+{
     const auto month = positiveNumber(expMonth);
     auto year = positiveNumber(expYear);
     if (!month || !year)
         return std::nullopt;
     if (*year < 100)
         *year += 2000;
-    const QDate today = Clock::today();
     // A stored year such as "999999999" is far past what an int of months
     // holds: count in 64 bits and saturate.
     const qint64 months = (qint64(*year) - today.year()) * 12 + (qint64(*month) - today.month());
@@ -173,6 +177,11 @@ std::optional<int> cardMonthsLeft(const QString& expMonth, const QString& expYea
 std::optional<int> cardMonthsLeft(const VaultItem& card)
 {
     return cardMonthsLeft(card.expMonth, card.expYear);
+}
+
+std::optional<int> cardMonthsLeft(const VaultItem& card, QDate today)
+{
+    return cardMonthsLeft(card.expMonth, card.expYear, today);
 }
 
 QString cardNumberText(const QString& number, bool reveal)

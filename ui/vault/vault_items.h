@@ -3,6 +3,7 @@
 #include "vault_document.h"
 #include "vault_store.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -38,7 +39,9 @@ bool luhnValid(const QString& number);
 // month: 0 in the expiry month, negative once expired; nothing when the month
 // or year is missing, zero or not a number. A two-digit year is 20xx.
 std::optional<int> cardMonthsLeft(const QString& expMonth, const QString& expYear);
+std::optional<int> cardMonthsLeft(const QString& expMonth, const QString& expYear, QDate today);
 std::optional<int> cardMonthsLeft(const VaultItem& card);
+std::optional<int> cardMonthsLeft(const VaultItem& card, QDate today);
 
 // The number on the card picture: grouped when revealed, otherwise
 // "•••• •••• •••• " and the last four digits, or "••••" without digits.

@@ -60,10 +60,7 @@ QStringList idsOf(const SecurityReport& report, const QList<qsizetype>& position
 
 class SecurityReportTest : public ::testing::Test {
 protected:
-    SecurityReport analyse(ItemList items)
-    {
-        return analyseVault(documentOf(std::move(items)), kNow);
-    }
+    SecurityReport analyse(ItemList items) { return analyseVault(documentOf(std::move(items)), kNow); }
 
     ScopedClock clock{kNow};
 };
@@ -196,6 +193,9 @@ TEST_F(SecurityReportTest, AddressesKeysAndCards)
     EXPECT_EQ(idsOf(report, report.no2fa), QStringList({"spaces"}));
     EXPECT_EQ(
         idsOf(report, report.expiringCards), QStringList({"in2", "thisMonth", "lastYear", "twoDigitYear"}));
+    // The report's moment, not the clock's, says what expires soon.
+    const auto monthLater = analyseVault(documentOf({card("in3", "08", "2026")}), kNow.addMonths(1));
+    EXPECT_EQ(idsOf(monthLater, monthLater.expiringCards), QStringList({"in3"}));
     EXPECT_EQ(
         idsOf(report, report.logins), QStringList({"padded", "secure", "noPassword", "spaces", "invalid"}));
     // Keys, addresses and cards do not touch the score.
