@@ -45,9 +45,10 @@ bool interfaceIsTurkish()
 // Most of a large document is its items and subscriptions, and the thread
 // that opens it has nothing else to do meanwhile: so the elements of each
 // long list are parsed and read into records in slices side by side, one per
-// core (two at least, four at most), while the rest of the document (the text with those lists' contents
-// cut out) is parsed here. The scan of the text says where the elements lie;
-// the parser has the last word. Any surprise (a slice that does not parse or
+// core (two at least, four at most), while the rest of the document (the
+// text with those lists' contents cut out) is parsed here. A slice runs on
+// the opening thread when no other can be started. The scan of the text says
+// where the elements lie; the parser has the last word. Any surprise (a slice that does not parse or
 // holds another number of elements than the scan saw, a gap between slices
 // that is not a comma, a list named twice, an element that is not a record)
 // gives up, and the caller opens the text whole, which reports the fault or
@@ -121,8 +122,8 @@ std::optional<std::vector<std::future<std::optional<List>>>> startSlices(
     }
     std::vector<std::future<std::optional<List>>> jobs;
     for (qsizetype s = 0; s < slices; ++s)
-        jobs.push_back(std::async(std::launch::async, readSlice<List>, text, std::cref(list), n * s / slices,
-            n * (s + 1) / slices));
+        jobs.push_back(std::async(std::launch::async | std::launch::deferred, readSlice<List>, text,
+            std::cref(list), n * s / slices, n * (s + 1) / slices));
     return jobs;
 }
 
@@ -160,7 +161,10 @@ std::optional<VaultDocument> openInSlices(
         cuts.append({scan.subscriptions.open + 1, scan.subscriptions.close});
     std::sort(cuts.begin(), cuts.end());
     QByteArray rest;
-    rest.reserve(text.size());
+    qsizetype cutOut = 0;
+    for (const auto& [begin, end] : cuts)
+        cutOut += end - begin;
+    rest.reserve(text.size() - cutOut);
     qsizetype at = 0;
     for (const auto& [begin, end] : cuts) {
         rest.append(QByteArrayView(text).sliced(at, begin - at));
