@@ -50,9 +50,10 @@ bool interfaceIsTurkish()
 // the opening thread when no other can be started. The scan of the text says
 // where the elements lie; the parser has the last word. Any surprise (a slice that does not parse or
 // holds another number of elements than the scan saw, a gap between slices
-// that is not a comma, a list named twice, an element that is not a record)
-// gives up, and the caller opens the text whole, which reports the fault or
-// keeps the stray elements.
+// that is not a comma, a list named twice) gives up, and the caller opens the
+// text whole, which reports the fault. Elements that are not records are
+// kept in their places: the parsed lists then go back into the document's
+// top level, which reads them as a whole text would.
 
 constexpr qsizetype kLeastPerSlice = 1000;
 
@@ -68,10 +69,16 @@ bool onlySpace(QByteArrayView text)
         text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-// Elements [first, last) of `list` in `text` as records; nothing when they
-// do not parse as that many records.
+template <typename List> struct Slice {
+    QJsonArray stored; // the elements as parsed
+    List records; // those that are records, read
+    bool stray = false; // an element that is not a record
+};
+
+// Elements [first, last) of `list` in `text`, parsed and read; nothing when
+// they do not parse as that many elements.
 template <typename List>
-std::optional<List> readSlice(
+std::optional<Slice<List>> readSlice(
     QByteArrayView text, const DocumentTextScan::List& list, qsizetype first, qsizetype last)
 {
     using Record = typename List::value_type;
@@ -87,23 +94,26 @@ std::optional<List> readSlice(
     wipe(array);
     if (error.error != QJsonParseError::NoError || !parsed.isArray())
         return std::nullopt;
-    const QJsonArray elements = parsed.array();
-    if (elements.size() != last - first)
+    Slice<List> slice;
+    slice.stored = parsed.array();
+    if (slice.stored.size() != last - first)
         return std::nullopt;
-    List records;
-    records.reserve(elements.size());
-    for (const QJsonValue& e : elements) {
-        if (!e.isObject())
-            return std::nullopt;
-        records.append(Record::fromJson(e.toObject()));
+    slice.records.reserve(slice.stored.size());
+    for (const QJsonValue& e : std::as_const(slice.stored)) {
+        if (e.isObject())
+            slice.records.append(Record::fromJson(e.toObject()));
+        else
+            slice.stray = true;
     }
-    return records;
+    return slice;
 }
 
 // The slices of `list`, under way; nothing when the text between them is not
 // what a well-formed list holds there.
+template <typename List> using SliceJobs = std::vector<std::future<std::optional<Slice<List>>>>;
+
 template <typename List>
-std::optional<std::vector<std::future<std::optional<List>>>> startSlices(
+std::optional<SliceJobs<List>> startSlices(
     QByteArrayView text, const DocumentTextScan::List& list, qsizetype slices)
 {
     if (list.count != 1 || list.open < 0 || list.close <= list.open || list.elements.isEmpty())
@@ -120,7 +130,7 @@ std::optional<std::vector<std::future<std::optional<List>>>> startSlices(
         if (comma < 0 || !onlySpace(between.first(comma)) || !onlySpace(between.sliced(comma + 1)))
             return std::nullopt;
     }
-    std::vector<std::future<std::optional<List>>> jobs;
+    SliceJobs<List> jobs;
     for (qsizetype s = 0; s < slices; ++s)
         jobs.push_back(std::async(std::launch::async | std::launch::deferred, readSlice<List>, text,
             std::cref(list), n * s / slices, n * (s + 1) / slices));
@@ -128,15 +138,29 @@ std::optional<std::vector<std::future<std::optional<List>>>> startSlices(
 }
 
 // The slices joined, or nothing when one failed. Every job is waited for.
-template <typename List> std::optional<List> joinSlices(std::vector<std::future<std::optional<List>>>& jobs)
+// The parsed elements are joined only when some are not records.
+template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& jobs)
 {
-    std::optional<List> joined = List{};
+    std::vector<Slice<List>> slices;
+    bool failed = false;
     for (auto& job : jobs) {
-        std::optional<List> slice = job.get();
-        if (slice && joined)
-            joined->append(*slice);
+        std::optional<Slice<List>> slice = job.get();
+        if (slice)
+            slices.push_back(std::move(*slice));
         else
-            joined.reset();
+            failed = true;
+    }
+    if (failed)
+        return std::nullopt;
+    Slice<List> joined;
+    for (const Slice<List>& slice : slices) {
+        joined.records.append(slice.records);
+        joined.stray = joined.stray || slice.stray;
+    }
+    if (joined.stray) {
+        for (const Slice<List>& slice : slices)
+            for (const QJsonValue& e : slice.stored)
+                joined.stored.append(e);
     }
     return joined;
 }
@@ -151,7 +175,7 @@ std::optional<VaultDocument> openInSlices(
     if (!items)
         return std::nullopt;
     // The subscriptions, each with its payments, are worth a slice of their own.
-    std::optional<std::vector<std::future<std::optional<SubscriptionList>>>> subscriptions;
+    std::optional<SliceJobs<SubscriptionList>> subscriptions;
     if (scan.subscriptions.elements.size() >= kLeastPerSlice / 4)
         subscriptions = startSlices<SubscriptionList>(text, scan.subscriptions, 1);
 
@@ -175,24 +199,33 @@ std::optional<VaultDocument> openInSlices(
     QJsonDocument parsed = QJsonDocument::fromJson(rest, &error);
     wipe(rest);
 
-    std::optional<ItemList> itemList = joinSlices(*items);
-    std::optional<SubscriptionList> subscriptionList;
+    std::optional<Slice<ItemList>> itemList = joinSlices(*items);
+    std::optional<Slice<SubscriptionList>> subscriptionList;
     if (subscriptions)
         subscriptionList = joinSlices(*subscriptions);
     if (error.error != QJsonParseError::NoError || !parsed.isObject() || !itemList
         || (subscriptions && !subscriptionList))
         return std::nullopt;
 
-    // Every element was a record, so the top level keeps the sliced lists
-    // empty: a list is written from its records and nothing stray.
-    const QJsonObject top = parsed.object();
+    QJsonObject top = parsed.object();
     if (top.value(L("items")) != QJsonArray()
         || (subscriptions && top.value(L("subscriptions")) != QJsonArray()))
         return std::nullopt;
-    VaultDocument document
-        = normaliseDocument(top, storedRateOrder(scan), defaults).withItems(std::move(*itemList));
-    if (subscriptionList)
-        document = document.withSubscriptions(std::move(*subscriptionList));
+    // A list whose elements were all records stays empty in the top level
+    // (it is written from its records and nothing stray). A list with stray
+    // elements goes back in whole, as parsed, and is read from there, so
+    // they keep their places (rare: the records are read a second time).
+    const bool strayItems = itemList->stray;
+    const bool straySubscriptions = subscriptionList && subscriptionList->stray;
+    if (strayItems)
+        top.insert(L("items"), itemList->stored);
+    if (straySubscriptions)
+        top.insert(L("subscriptions"), subscriptionList->stored);
+    VaultDocument document = normaliseDocument(top, storedRateOrder(scan), defaults);
+    if (!strayItems)
+        document = document.withItems(std::move(itemList->records));
+    if (subscriptionList && !straySubscriptions)
+        document = document.withSubscriptions(std::move(subscriptionList->records));
     return document;
 }
 

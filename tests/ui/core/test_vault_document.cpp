@@ -338,6 +338,8 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         {"with the subscriptions",
             "{\"subscriptions\":" + subscriptions(900) + ",\"items\":" + list(2500) + "}"},
         {"a stray entry", "{\"items\":" + list(3000, "7", 1500) + "}"},
+        {"a stray subscription",
+            "{\"subscriptions\":[\"x\"," + subscriptions(900).sliced(1) + ",\"items\":" + list(2500) + "}"},
         {"a broken element", "{\"items\":" + list(3000, "{\"id\":}", 2000) + "}"},
         {"a missing comma between slices",
             "{\"items\":" + list(2000).replace("}} ,\n  {\"id\":\"i1000\"", "}}\n  {\"id\":\"i1000\"") + "}"},
