@@ -163,10 +163,11 @@ private:
         } else if (frame.role == Role::Top && name == QLatin1String("subscriptions")) {
             m_nextRole = Role::Subscriptions;
             ++m_scan.subscriptions.count;
-        } else if (frame.role == Role::Settings && name == QLatin1String("rates"))
+        } else if (frame.role == Role::Settings && name == QLatin1String("rates")) {
             m_nextRole = Role::Rates;
-        else if (frame.role == Role::Rates)
+        } else if (frame.role == Role::Rates) {
             m_scan.rates.append({name, begin, end});
+        }
     }
 
     // A value (of any kind) ended just before `end`, in the frame on top.
