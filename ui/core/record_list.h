@@ -21,7 +21,7 @@ namespace lonta {
 // (sameRecord) without comparing it field by field.
 //
 // Iterating never copies: its iterators only read. A record is changed
-// through operator[] (or first(), last()) of a non-const list, which makes
+// through operator[] (or first()) of a non-const list, which makes
 // that one record the list's own first; read through a const list (or
 // std::as_const) where nothing is changed, or every record read is copied.
 template <typename T> class RecordList {
@@ -110,10 +110,7 @@ public:
     }
 
     qsizetype size() const { return m_records.size(); }
-    qsizetype count() const { return size(); }
-    qsizetype length() const { return size(); }
     bool isEmpty() const { return m_records.isEmpty(); }
-    bool empty() const { return isEmpty(); }
 
     const T& at(qsizetype i) const { return *m_records.at(i); }
     const T& operator[](qsizetype i) const { return at(i); }
@@ -122,14 +119,7 @@ public:
     T value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : T(); }
     const T& first() const { return at(0); }
     const T& last() const { return at(size() - 1); }
-    const T& constFirst() const { return first(); }
-    const T& constLast() const { return last(); }
     T& first() { return (*this)[0]; }
-    T& last() { return (*this)[size() - 1]; }
-    const T& front() const { return first(); }
-    const T& back() const { return last(); }
-    T& front() { return first(); }
-    T& back() { return last(); }
 
     const_iterator begin() const { return const_iterator(m_records.cbegin()); }
     const_iterator end() const { return const_iterator(m_records.cend()); }
@@ -154,25 +144,12 @@ public:
     void append(const RecordList& other) { m_records.append(other.m_records); }
     // Appends record `i` of `from`, shared rather than copied.
     void appendShared(const RecordList& from, qsizetype i) { m_records.append(from.m_records.at(i)); }
-    void push_back(const T& r) { append(r); }
-    void push_back(T&& r) { append(std::move(r)); }
-    void prepend(const T& r) { m_records.prepend(std::make_shared<T>(r)); }
-    void prepend(T&& r) { m_records.prepend(std::make_shared<T>(std::move(r))); }
     void insert(qsizetype i, const T& r) { m_records.insert(i, std::make_shared<T>(r)); }
     void insert(qsizetype i, T&& r) { m_records.insert(i, std::make_shared<T>(std::move(r))); }
     void replace(qsizetype i, const T& r) { m_records.replace(i, std::make_shared<T>(r)); }
     void replace(qsizetype i, T&& r) { m_records.replace(i, std::make_shared<T>(std::move(r))); }
     void removeAt(qsizetype i) { m_records.removeAt(i); }
     void remove(qsizetype i, qsizetype n = 1) { m_records.remove(i, n); }
-    void removeFirst() { m_records.removeFirst(); }
-    void removeLast() { m_records.removeLast(); }
-    T takeAt(qsizetype i)
-    {
-        T taken = at(i);
-        m_records.removeAt(i);
-        return taken;
-    }
-    void move(qsizetype from, qsizetype to) { m_records.move(from, to); }
     // Puts the records in order, keeping equal ones as they stood; moves
     // records, never copies them.
     template <typename Less> void stableSort(Less less)
@@ -180,39 +157,14 @@ public:
         std::stable_sort(
             m_records.begin(), m_records.end(), [&](const Ptr& a, const Ptr& b) { return less(*a, *b); });
     }
-    void swapItemsAt(qsizetype i, qsizetype j) { m_records.swapItemsAt(i, j); }
     template <typename Predicate> qsizetype removeIf(Predicate pred)
     {
         return m_records.removeIf([&](const Ptr& r) { return pred(std::as_const(*r)); });
     }
-    // The records from `pos`, `length` of them (all when negative), shared.
-    RecordList mid(qsizetype pos, qsizetype length = -1) const
-    {
-        RecordList out;
-        out.m_records = m_records.mid(pos, length);
-        return out;
-    }
-
-    RecordList& operator<<(const T& r)
-    {
-        append(r);
-        return *this;
-    }
-    RecordList& operator<<(T&& r)
-    {
-        append(std::move(r));
-        return *this;
-    }
-    RecordList& operator+=(const T& r) { return *this << r; }
     friend RecordList operator+(RecordList a, const RecordList& b)
     {
         a.append(b);
         return a;
-    }
-    RecordList& operator+=(const RecordList& other)
-    {
-        append(other);
-        return *this;
     }
 
     // The same list: a copy of this one that neither has changed since.
