@@ -34,18 +34,6 @@ QByteArray largeText(int items)
     return bench::makeLargeDocument({.items = items, .subscriptions = items / 10}).toJson();
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(1); // sleeps between events: the worker needs both cores
-    }
-    return true;
-}
-
 QQuickItem* passwordInput(AppHarness& app)
 {
     QQuickItem* scope = app.item(QStringLiteral("passwordField"));
@@ -65,7 +53,6 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     const double lockedMB = bench::processMemoryMB("VmRSS:");
     double unlockedMB = 0;
     double toStateMs = 0; // Enter to the unlocked state: the worker's part, mostly
-    double toLayoutMs = 0; // ... to the main layout made
     for (auto _ : state) {
         QQuickItem* input = passwordInput(app);
         if (!input) {
@@ -75,32 +62,31 @@ void BM_UnlockToMainLayout(benchmark::State& state)
         input->setProperty("text", QString());
         app.typeInto(input, kPassword);
 
-        bool framed = false;
+        // The moments are taken where they happen, not where the wait
+        // notices them.
         QElapsedTimer timer;
-        const auto connection = QObject::connect(app.window(), &QQuickWindow::frameSwapped, [&] {
-            if (!framed && app.item(QStringLiteral("mainLayout")))
-                framed = true;
+        qint64 unlockedAt = -1;
+        qint64 framedAt = -1;
+        const auto unlocked = QObject::connect(app.rootState(), &RootState::stateChanged, [&] {
+            if (unlockedAt < 0 && app.rootState()->stateText() == QLatin1String("unlocked"))
+                unlockedAt = timer.nsecsElapsed();
+        });
+        const auto framed = QObject::connect(app.window(), &QQuickWindow::frameSwapped, [&] {
+            if (framedAt < 0 && app.item(QStringLiteral("mainLayout")))
+                framedAt = timer.nsecsElapsed();
         });
         timer.start();
         app.key(Qt::Key_Return);
-        qint64 unlockedAt = -1;
-        qint64 layoutAt = -1;
-        const bool shown = waitUntil([&] {
-            if (unlockedAt < 0 && app.rootState()->stateText() == QLatin1String("unlocked"))
-                unlockedAt = timer.nsecsElapsed();
-            if (layoutAt < 0 && app.item(QStringLiteral("mainLayout")))
-                layoutAt = timer.nsecsElapsed();
-            return framed;
-        });
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        QObject::disconnect(connection);
+        const bool shown = QTest::qWaitFor([&] { return framedAt >= 0; }, 60000);
+        QObject::disconnect(unlocked);
+        QObject::disconnect(framed);
         if (!shown) {
             state.SkipWithError("the main layout did not show");
             break;
         }
+        const double seconds = double(framedAt) / 1e9;
         state.SetIterationTime(seconds);
         toStateMs += double(unlockedAt) / 1e6;
-        toLayoutMs += double(layoutAt) / 1e6;
 
         AppHarness::settle(1000);
         unlockedMB = bench::processMemoryMB("VmRSS:");
@@ -113,7 +99,6 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     }
     const double rounds = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["toStateMs"] = toStateMs / rounds;
-    state.counters["toLayoutMs"] = toLayoutMs / rounds;
     state.counters["lockedMB"] = lockedMB;
     state.counters["unlockedMB"] = unlockedMB;
     state.counters["peakMB"] = bench::processMemoryMB("VmHWM:");
