@@ -136,7 +136,7 @@ BENCHMARK(BM_UnlockToMainLayout)
 
 int main(int argc, char** argv)
 {
-    lonta::shell::scrubFreedMemory(argv); // may start the program again
+    lonta::shell::scrubFreedMemory();
     AppHarness::ensureApplication(&argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -15,6 +15,6 @@ Q_IMPORT_QML_PLUGIN(Lonta_AppPlugin)
 int main(int argc, char* argv[])
 {
     // Before the application object or anything else that could hold a secret.
-    lonta::shell::scrubFreedMemory(argv);
+    lonta::shell::scrubFreedMemory();
     return lonta::shell::run(argc, argv);
 }

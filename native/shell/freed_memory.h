@@ -2,15 +2,14 @@
 
 namespace lonta::shell {
 
-// From here on the allocator overwrites memory when it is freed, so copies of
-// a secret that a library made and let go of (Qt's own strings, the script
-// engine's) do not stay behind in the process after the vault locks. Called
-// first thing in main, before anything is allocated. On Linux with glibc it
-// may start the program again once (same process, same arguments) to turn
-// off the per-thread cache of small freed blocks, which glibc fills without
-// overwriting and lets be configured only at start; large blocks are given
-// back to the system when freed. Elsewhere it does
-// nothing: the app's own wiping of its buffers carries the weight there.
-void scrubFreedMemory(char** argv);
+// From here on every block of the heap is overwritten as it is freed, so
+// copies of a secret that a library made and let go of (Qt's own strings,
+// the script engine's) do not stay behind in the process after the vault
+// locks. Called first thing in main. On Linux with glibc the process's free()
+// and realloc() overwrite the block before glibc takes it back (its caches of
+// freed blocks then hold only zeros), and large blocks get pages of their own
+// that go back to the system when freed. Elsewhere it does nothing: the app's
+// own wiping of its buffers carries the weight there.
+void scrubFreedMemory();
 
 } // namespace lonta::shell

@@ -283,7 +283,7 @@ TEST(MemoryAfterLock, NoSecretIsLeftFiveSecondsAfterLock)
 int main(int argc, char** argv)
 {
     // As the app does, before anything else is allocated.
-    lonta::shell::scrubFreedMemory(argv);
+    lonta::shell::scrubFreedMemory();
     AppHarness::ensureApplication(&argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
