@@ -1,6 +1,7 @@
 #include "vault/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace lonta::vault {
 
@@ -58,6 +59,16 @@ bool is_valid_utf8(std::string_view text)
     std::size_t pos = 0;
     std::size_t bad = 0;
     while (pos < text.size()) {
+        // Runs of ASCII (the whole of a vault file) eight bytes at a time.
+        while (pos + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + pos, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            pos += 8;
+        }
+        if (pos == text.size())
+            break;
         const std::size_t length = sequence_length(text, pos, bad);
         if (length == 0)
             return false;

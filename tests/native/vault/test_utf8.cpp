@@ -24,6 +24,15 @@ TEST(Utf8, ValidationAndCounting)
         {"\xf4\x90\x80\x80", false, 4, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // above U+10FFFF
         {"\xe2\x82", false, 1, "\xEF\xBF\xBD"}, // truncated "€"
         {"\xe2\x82x", false, 2, "\xEF\xBF\xBDx"},
+        // Long enough to be read eight bytes at a time.
+        {"0123456789abcdef\xff", false, 17, "0123456789abcdef\xEF\xBF\xBD"},
+        {"0123456ğ89abcdefgh", true, 18, "0123456ğ89abcdefgh"}, // across a word's edge
+        {"01234567\xe2\x82", false, 9, "01234567\xEF\xBF\xBD"},
+        {"01234567\x80"
+         "01234567",
+            false, 17,
+            "01234567\xEF\xBF\xBD"
+            "01234567"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
