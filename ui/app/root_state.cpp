@@ -9,6 +9,12 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QQmlEngine>
+#include <QThreadPool>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace lonta {
 
@@ -382,6 +388,13 @@ void RootState::releaseGarbage()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (QQmlEngine* engine = qmlEngine(this))
         engine->collectGarbage();
+#if defined(__GLIBC__)
+    // The heap keeps what the document and the screens freed for the next
+    // unlock, spread over pages it cannot give back on its own; handing the
+    // free pages to the system returns the locked app to about what it held
+    // before unlocking. Off the GUI thread: it walks the whole heap.
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
 }
 
 void RootState::followSettings()
