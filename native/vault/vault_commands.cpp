@@ -2,12 +2,17 @@
 
 #include "vault/file_io.h"
 #include "vault/os_error.h"
+#include "vault/utf8.h"
 #include "vault/vault_file.h"
 #include "vault/vault_keyring.h"
 #include "vault/vault_path.h"
 #include "vault/vault_state.h"
 
+#include <algorithm>
+#include <fstream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -174,6 +179,57 @@ CommandResult vault_create(
     });
 }
 
+namespace {
+
+// Enough of a vault file to reach past its nonce.
+constexpr std::size_t kHeadBytes = 512;
+
+// The file read ahead, if the file at `path` still has its size and first
+// bytes.
+std::shared_ptr<const ReadAhead> matching_read_ahead(
+    const VaultState& state, const std::filesystem::path& path)
+{
+    std::shared_ptr<const ReadAhead> ahead = state.read_ahead();
+    if (!ahead || ahead->path != path)
+        return nullptr;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size != ahead->size)
+        return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kHeadBytes, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    return head == ahead->head ? ahead : nullptr;
+}
+
+} // namespace
+
+void vault_read_ahead(VaultState& state, const DataDirResolver& dirs)
+{
+    // Nothing is kept when anything goes wrong: the unlock reads the file
+    // itself and reports what it finds.
+    try {
+        const Result<std::filesystem::path> path = vault_path(dirs);
+        if (!path || state.is_unlocked())
+            return;
+        Result<std::string> text = read_whole_file(path.value());
+        if (!text || !is_valid_utf8(text.value()))
+            return;
+        std::optional<VaultFile> file = parse_vault_file(text.value());
+        if (!file)
+            return;
+        auto ahead = std::make_shared<ReadAhead>();
+        ahead->path = path.value();
+        ahead->size = text.value().size();
+        ahead->head = text.value().substr(0, kHeadBytes);
+        ahead->file = std::move(*file);
+        state.keep_read_ahead(std::move(ahead));
+    } catch (const std::exception&) {
+        state.drop_read_ahead();
+    }
+}
+
 CommandResult vault_unlock(
     VaultState& state, const DataDirResolver& dirs, std::string_view password, DocumentForm form)
 {
@@ -181,12 +237,20 @@ CommandResult vault_unlock(
         const Result<std::filesystem::path> path = vault_path(dirs);
         if (!path)
             return fail(path.error());
-        const Result<VaultFile> file = read_vault_file(path.value());
-        if (!file)
-            return fail(file.error());
-        Result<OpenedVault> opened = open_vault_file(file.value(), password);
+        // The file read ahead when it is still the file on disk; a wrong
+        // password leaves it there for the next attempt.
+        const std::shared_ptr<const ReadAhead> ahead = matching_read_ahead(state, path.value());
+        std::optional<VaultFile> read;
+        if (!ahead) {
+            Result<VaultFile> file = read_vault_file(path.value());
+            if (!file)
+                return fail(file.error());
+            read = std::move(file).value();
+        }
+        Result<OpenedVault> opened = open_vault_file(ahead ? ahead->file : *read, password);
         if (!opened)
             return fail(opened.error());
+        state.drop_read_ahead();
         CommandResult answer = document_result(opened->document.view(), form);
         state.install(std::move(opened->keyring));
         return answer;
@@ -306,6 +370,10 @@ CommandResult run_vault_command(VaultState& state, const DataDirResolver& dirs, 
     };
     const auto missing_failure = [&] { return fail("missing argument " + missing); };
 
+    // Whatever may write or replace the vault file lets go of a file read
+    // ahead (the unlock would notice the change, but need not hold it).
+    if (name != "vault_status" && name != "vault_unlock" && name != "vault_lock")
+        state.drop_read_ahead();
     if (name == "vault_status")
         return vault_status(state, dirs);
     if (name == "vault_lock")

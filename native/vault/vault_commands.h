@@ -54,6 +54,13 @@ CommandResult vault_export(VaultState& state, const DataDirResolver& dirs, std::
 CommandResult vault_import(VaultState& state, const DataDirResolver& dirs, std::string_view path,
     std::string_view password, DocumentForm form = DocumentForm::Json);
 
+// Reads the vault file ahead of an unlock, while the lock screen waits for
+// the password; vault_unlock uses what was read when the file on disk is
+// still the same (its size and first bytes), and reads it again otherwise.
+// Not a command: nothing to answer, and nothing happens when the vault is
+// open or the file cannot be read.
+void vault_read_ahead(VaultState& state, const DataDirResolver& dirs);
+
 // Runs a command by its name with named arguments, as the bridge delivers
 // them. An unknown name or a missing argument fails before the command runs
 // with a plain description of the problem.

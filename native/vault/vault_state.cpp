@@ -20,4 +20,22 @@ void VaultState::lock()
     m_keyring.reset();
 }
 
+void VaultState::keep_read_ahead(std::shared_ptr<const ReadAhead> read)
+{
+    std::lock_guard guard(m_mutex);
+    m_readAhead = std::move(read);
+}
+
+std::shared_ptr<const ReadAhead> VaultState::read_ahead() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_readAhead;
+}
+
+void VaultState::drop_read_ahead()
+{
+    std::lock_guard guard(m_mutex);
+    m_readAhead.reset();
+}
+
 } // namespace lonta::vault

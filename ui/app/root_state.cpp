@@ -277,6 +277,10 @@ void RootState::setState(State state)
     if (state != State::Unlocked)
         m_session.reset();
     emit stateChanged();
+    if (state == State::Locked) {
+        if (NativeBridge* bridge = NativeBridge::instance())
+            bridge->readAhead();
+    }
 }
 
 void RootState::setBusy(bool busy)

@@ -522,6 +522,21 @@ void NativeBridge::unlockDocument(const QString& password, BridgeCallback done)
     run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current());
 }
 
+void NativeBridge::readAhead()
+{
+    if (!m_backend->state)
+        return;
+    m_worker->post(
+        [backend = m_backend] {
+            // Not beside an abandoned derivation: that queue runs on a state
+            // of its own, which the unlock it serves reads from disk.
+            if (!t_asideState)
+                vault::vault_read_ahead(*backend->state, backend->dirs);
+            return vault::CommandResult{true, {}, {}};
+        },
+        [](const vault::CommandResult&) {});
+}
+
 void NativeBridge::lock(BridgeCallback done)
 {
     run("vault_lock", std::make_shared<vault::CommandArgs>(), std::move(done));

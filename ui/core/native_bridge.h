@@ -128,6 +128,9 @@ public:
     // as text: `done` reads it from `document` (the defaults it fills in are
     // those in effect at this call).
     void unlockDocument(const QString& password, BridgeCallback done);
+    // Reads the vault file on the worker while the lock screen waits, so that
+    // the unlock that follows need not (the app's own vault only).
+    void readAhead();
     void lock(BridgeCallback done);
     void save(const QString& data, BridgeCallback done);
     void save(const QByteArray& data, BridgeCallback done);

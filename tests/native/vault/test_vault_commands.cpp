@@ -238,6 +238,55 @@ TEST_F(VaultCommands, UnlockFailuresLeaveTheStateAsItWas)
     EXPECT_EQ(opens_to(kPassword), "after the failed unlock");
 }
 
+// A change deep in the ciphertext that keeps the file's size and first bytes:
+// only a file read before it still opens.
+void change_the_tail(const std::filesystem::path& path)
+{
+    std::string bytes = read_bytes(path);
+    char& c = bytes[bytes.size() - 12];
+    c = c == 'A' ? 'B' : 'A';
+    write_bytes(path, bytes);
+}
+
+TEST_F(VaultCommands, UnlockUsesTheFileReadAheadWhileItIsStillTheFileOnDisk)
+{
+    const std::string text = "the first text " + std::string(2000, '.'); // the tail well past the nonce
+    put_vault(kPassword, text);
+    vault_read_ahead(m_state, m_dirs);
+    change_the_tail(vault());
+    expect_failure(vault_unlock(m_state, m_dirs, "wrong password"), "wrong_password");
+    EXPECT_EQ(unlocked_with(kPassword), text) << "read ahead, and kept after a wrong password";
+
+    // Used once: the next unlock reads the disk.
+    vault_lock(m_state);
+    EXPECT_FALSE(vault_unlock(m_state, m_dirs, kPassword).ok);
+}
+
+TEST_F(VaultCommands, UnlockReadsTheDiskWhenTheFileChangedAfterReadingAhead)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string expected; // the document, or the failure
+    } cases[] = {
+        {"sealed again, same size", [this] { put_vault(kPassword, "the other text"); }, "the other text"},
+        {"sealed again, longer", [this] { put_vault(kPassword, "a longer text than before"); },
+            "a longer text than before"},
+        {"removed", [this] { std::filesystem::remove(vault()); },
+            "read_failed:No such file or directory (os error 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vault_lock(m_state);
+        put_vault(kPassword, "the first text");
+        vault_read_ahead(m_state, m_dirs);
+        c.change();
+        const CommandResult result = vault_unlock(m_state, m_dirs, kPassword);
+        EXPECT_EQ(
+            result.ok ? nlohmann::json::parse(result.value).get<std::string>() : result.error, c.expected);
+    }
+}
+
 TEST_F(VaultCommands, UnlockReportsEveryKindOfBadFile)
 {
     VaultFile good = seal(kPassword, kDocument);
