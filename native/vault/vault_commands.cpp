@@ -83,12 +83,13 @@ std::string json_quote(std::string_view text)
 }
 
 // The opened document in the form the caller asked for. The text form is
-// sized exactly, like the quoted one.
-CommandResult document_result(std::string_view document, DocumentForm form)
+// the decrypted text itself, handed over rather than copied (it is sized
+// exactly, as decryption made it); whoever takes the answer wipes it.
+CommandResult document_result(SecretString& document, DocumentForm form)
 {
     if (form == DocumentForm::Json)
-        return CommandResult::success(json_quote(document));
-    return CommandResult::document(std::string(document));
+        return CommandResult::success(json_quote(document.view()));
+    return CommandResult::document(std::move(document.str()));
 }
 
 CommandResult null_result()
@@ -251,7 +252,7 @@ CommandResult vault_unlock(
         if (!opened)
             return fail(opened.error());
         state.drop_read_ahead();
-        CommandResult answer = document_result(opened->document.view(), form);
+        CommandResult answer = document_result(opened->document, form);
         state.install(std::move(opened->keyring));
         return answer;
     });
@@ -352,7 +353,7 @@ CommandResult vault_import(VaultState& state, const DataDirResolver& dirs, std::
             = replace_vault(state, vault.value(), file.value(), std::move(opened->keyring), false);
         if (!replaced.ok)
             return replaced;
-        return document_result(opened->document.view(), form);
+        return document_result(opened->document, form);
     });
 }
 
