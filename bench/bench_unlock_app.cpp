@@ -40,7 +40,16 @@ QQuickItem* passwordInput(AppHarness& app)
     return scope ? scope->property("input").value<QQuickItem*>() : nullptr;
 }
 
-// Enter to the first frame the window shows with the main layout in it.
+// Whether the main layout's page has been built.
+bool pageShown(AppHarness& app)
+{
+    const QQuickItem* loader = app.item(QStringLiteral("pageLoader"));
+    return loader && loader->property("item").value<QQuickItem*>();
+}
+
+// Enter to the first frame the window shows with the main layout and its
+// page in it. Averaged over the rounds; the first round, with nothing of the
+// interface built before, is reported on its own.
 void BM_UnlockToMainLayout(benchmark::State& state)
 {
     AppHarness app(AppHarness::Options{.prefsText = QStringLiteral(R"({"language":"en","theme":"light"})")});
@@ -53,6 +62,8 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     const double lockedMB = bench::processMemoryMB("VmRSS:");
     double unlockedMB = 0;
     double toStateMs = 0; // Enter to the unlocked state: the worker's part, mostly
+    double firstMs = 0; // the first unlock after start, as a user meets it
+    double firstUnlockedMB = 0;
     for (auto _ : state) {
         QQuickItem* input = passwordInput(app);
         if (!input) {
@@ -72,7 +83,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
                 unlockedAt = timer.nsecsElapsed();
         });
         const auto framed = QObject::connect(app.window(), &QQuickWindow::frameSwapped, [&] {
-            if (framedAt < 0 && app.item(QStringLiteral("mainLayout")))
+            if (framedAt < 0 && app.item(QStringLiteral("mainLayout")) && pageShown(app))
                 framedAt = timer.nsecsElapsed();
         });
         timer.start();
@@ -90,6 +101,10 @@ void BM_UnlockToMainLayout(benchmark::State& state)
 
         AppHarness::settle(1000);
         unlockedMB = bench::processMemoryMB("VmRSS:");
+        if (firstMs == 0) {
+            firstMs = seconds * 1e3;
+            firstUnlockedMB = unlockedMB;
+        }
         app.key(Qt::Key_L, Qt::ControlModifier);
         if (!app.waitForState(QStringLiteral("locked"))) {
             state.SkipWithError("the vault did not lock");
@@ -99,9 +114,13 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     }
     const double rounds = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["toStateMs"] = toStateMs / rounds;
+    state.counters["firstMs"] = firstMs;
+    state.counters["firstUnlockedMB"] = firstUnlockedMB;
     state.counters["lockedMB"] = lockedMB;
     state.counters["unlockedMB"] = unlockedMB;
     state.counters["peakMB"] = bench::processMemoryMB("VmHWM:");
+    AppHarness::settle(1000);
+    state.counters["lockedAfterMB"] = bench::processMemoryMB("VmRSS:"); // back on the lock screen
 }
 
 // The yardstick: deriving the key and decrypting the same file.
