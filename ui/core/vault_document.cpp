@@ -69,11 +69,49 @@ bool onlySpace(QByteArrayView text)
         text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
+// Whether `between` is what separates two elements of a list: a comma, with
+// nothing but white space around it.
+bool separatesElements(QByteArrayView between)
+{
+    const qsizetype comma = between.indexOf(',');
+    return comma >= 0 && onlySpace(between.first(comma)) && onlySpace(between.sliced(comma + 1));
+}
+
 template <typename List> struct Slice {
-    QJsonArray stored; // the elements as parsed
+    QJsonArray stored; // the elements as parsed, when parsed as one array
     List records; // those that are records, read
     bool stray = false; // an element that is not a record
 };
+
+// Elements [first, last) of `list` in `text` when every one is an object:
+// each parsed where it lies, with no copy of the slice and no array around
+// them, and read. Nothing when one is not an object or does not parse, or
+// when what lies between two is not a comma.
+template <typename List>
+std::optional<List> readEachRecord(
+    QByteArrayView text, const DocumentTextScan::List& list, qsizetype first, qsizetype last)
+{
+    using Record = typename List::value_type;
+    List records;
+    records.reserve(last - first);
+    for (qsizetype i = first; i < last; ++i) {
+        const DocumentTextScan::List::Element& element = list.elements.at(i);
+        if (i > first) {
+            const qsizetype after = list.elements.at(i - 1).end;
+            if (!separatesElements(text.sliced(after, element.begin - after)))
+                return std::nullopt;
+        }
+        if (text.at(element.begin) != '{')
+            return std::nullopt;
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(
+            QByteArray::fromRawData(text.data() + element.begin, element.end - element.begin), &error);
+        if (error.error != QJsonParseError::NoError || !parsed.isObject())
+            return std::nullopt;
+        records.append(Record::fromJson(parsed.object()));
+    }
+    return records;
+}
 
 // Elements [first, last) of `list` in `text`, parsed and read; nothing when
 // they do not parse as that many elements.
@@ -81,6 +119,13 @@ template <typename List>
 std::optional<Slice<List>> readSlice(
     QByteArrayView text, const DocumentTextScan::List& list, qsizetype first, qsizetype last)
 {
+    if (std::optional<List> records = readEachRecord<List>(text, list, first, last)) {
+        Slice<List> slice;
+        slice.records = std::move(*records);
+        return slice;
+    }
+    // Some element is not a record (or something is amiss, which the parse
+    // of the whole slice finds).
     using Record = typename List::value_type;
     const qsizetype begin = list.elements.at(first).begin;
     const qsizetype end = list.elements.at(last - 1).end;
@@ -125,9 +170,7 @@ std::optional<SliceJobs<List>> startSlices(
         return std::nullopt;
     for (qsizetype s = 1; s < slices; ++s) {
         const qsizetype at = n * s / slices;
-        const QByteArrayView between = gap(list.elements.at(at - 1).end, list.elements.at(at).begin);
-        const qsizetype comma = between.indexOf(',');
-        if (comma < 0 || !onlySpace(between.first(comma)) || !onlySpace(between.sliced(comma + 1)))
+        if (!separatesElements(gap(list.elements.at(at - 1).end, list.elements.at(at).begin)))
             return std::nullopt;
     }
     SliceJobs<List> jobs;
@@ -158,9 +201,17 @@ template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& 
         joined.stray = joined.stray || slice.stray;
     }
     if (joined.stray) {
-        for (const Slice<List>& slice : slices)
-            for (const QJsonValue& e : slice.stored)
-                joined.stored.append(e);
+        // A slice read record by record holds only records, each with the
+        // object it was read from.
+        for (const Slice<List>& slice : slices) {
+            if (slice.stored.isEmpty()) {
+                for (const auto& record : slice.records)
+                    joined.stored.append(record.source);
+            } else {
+                for (const QJsonValue& e : slice.stored)
+                    joined.stored.append(e);
+            }
+        }
     }
     return joined;
 }

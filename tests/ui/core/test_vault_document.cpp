@@ -343,6 +343,9 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         {"a broken element", "{\"items\":" + list(3000, "{\"id\":}", 2000) + "}"},
         {"a missing comma between slices",
             "{\"items\":" + list(2000).replace("}} ,\n  {\"id\":\"i1000\"", "}}\n  {\"id\":\"i1000\"") + "}"},
+        {"a missing comma inside a slice",
+            "{\"items\":" + list(2000).replace("}} ,\n  {\"id\":\"i501\"", "}}\n  {\"id\":\"i501\"") + "}"},
+        {"an element that is a list", "{\"items\":" + list(3000, "[{\"id\":\"x\"}]", 700) + "}"},
         {"named twice", "{\"items\":" + list(2000) + ",\"items\":" + list(3) + "}"},
         {"not closed", "{\"items\":" + list(2000).chopped(1)},
     };
