@@ -19,6 +19,12 @@ Item {
 
     readonly property bool wide: column.width >= 860
 
+    // The rows of the card panel can run to hundreds, far below the fold:
+    // they are made once the page has shown its first frame, so that the page
+    // itself comes up without waiting for them (in a window that draws no
+    // frame, a moment later).
+    property bool cardRowsMade: false
+
     // Scrolls the page so that a control the keyboard reached is in view.
     function reveal(control) {
         const top = control.mapToItem(column, 0, 0).y + column.y;
@@ -29,12 +35,31 @@ Item {
             flick.contentY = Math.min(flick.contentHeight - flick.height, bottom - flick.height + Theme.spacingL);
     }
 
+    function makeCardRows() {
+        cardRowsMade = true;
+    }
+
     implicitWidth: 1100
     implicitHeight: 800
 
     DashboardModel {
         id: dashboard
         store: page.store
+    }
+
+    Connections {
+        target: page.Window.window
+        enabled: !page.cardRowsMade
+        // After the frame has been handed over, not while it is.
+        function onFrameSwapped() {
+            Qt.callLater(page.makeCardRows);
+        }
+    }
+
+    Timer {
+        interval: 250
+        running: !page.cardRowsMade
+        onTriggered: page.makeCardRows()
     }
 
     Flickable {
@@ -263,7 +288,7 @@ Item {
                     }
 
                     Repeater {
-                        model: dashboard.cards
+                        model: page.cardRowsMade ? dashboard.cards : null
 
                         delegate: DashboardCardRow {
                             objectName: "cardRow"
