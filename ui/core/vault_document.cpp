@@ -201,12 +201,12 @@ template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& 
         joined.stray = joined.stray || slice.stray;
     }
     if (joined.stray) {
-        // A slice read record by record holds only records, each with the
-        // object it was read from.
+        // A slice read record by record holds only records, each of which
+        // writes the object it was read from.
         for (const Slice<List>& slice : slices) {
             if (slice.stored.isEmpty()) {
                 for (const auto& record : slice.records)
-                    joined.stored.append(record.source);
+                    joined.stored.append(record.toJson());
             } else {
                 for (const QJsonValue& e : slice.stored)
                     joined.stored.append(e);

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 #include <algorithm>
+#include <bit>
+#include <optional>
 
 namespace lonta {
 
@@ -241,17 +243,123 @@ template <typename V> void describe(V& v, Settings*)
     v.field(L("font"), &Settings::font, d.font);
 }
 
+bool allOfKind(const QJsonArray& array, QJsonValue::Type kind)
+{
+    for (auto it = array.constBegin(); it != array.constEnd(); ++it)
+        if ((*it).type() != kind)
+            return false;
+    return true;
+}
+
+// Records that may keep, instead of the object they were read from, which of
+// their members it held.
+template <typename R>
+concept MayBePlain = requires(R r)
+{
+    r.plain;
+    r.plainMembers;
+};
+
+// Whether an object holds only the record's members, each in the form the
+// record writes it (so that writing from the record gives the object back),
+// and which of them. A number is never taken as plain: its stored form stays.
+template <typename R> struct PlainCheck {
+    const QJsonObject& o;
+    quint64 members = 0;
+    qsizetype present = 0;
+    int index = 0;
+    bool plain = true;
+
+    void take(QLatin1String key, bool (*form)(const QJsonValue&))
+    {
+        const QJsonValue v = o.value(key);
+        if (!v.isUndefined()) {
+            plain = plain && form(v);
+            members |= quint64(1) << index;
+            ++present;
+        }
+        ++index;
+    }
+    void field(QLatin1String key, QString R::*, const QString& = {})
+    {
+        take(key, [](const QJsonValue& v) { return v.isString(); });
+    }
+    void field(QLatin1String key, double R::*, double)
+    {
+        take(key, [](const QJsonValue&) { return false; });
+    }
+    void field(QLatin1String key, bool R::*, bool)
+    {
+        take(key, [](const QJsonValue& v) { return v.isBool(); });
+    }
+    void field(QLatin1String key, QStringList R::*)
+    {
+        take(key,
+            [](const QJsonValue& v) { return v.isArray() && allOfKind(v.toArray(), QJsonValue::String); });
+    }
+    template <typename E> void field(QLatin1String key, QList<E> R::*)
+    {
+        take(key,
+            [](const QJsonValue& v) { return v.isArray() && allOfKind(v.toArray(), QJsonValue::Object); });
+    }
+    void ref(QLatin1String key, QString R::*)
+    {
+        take(
+            key, [](const QJsonValue& v) { return v.isNull() || (v.isString() && !v.toString().isEmpty()); });
+    }
+};
+
+// What write() gives for a plain record: each member the object held, in the
+// record's form, and a member it lacked once the record has another value
+// for it than an empty object reads as.
+template <typename R> struct PlainWriter {
+    const R& r;
+    const R& blank;
+    QJsonObject& out;
+    int index = 0;
+
+    bool held() { return (r.plainMembers >> index++) & 1; }
+    template <typename T, typename... Fallback> void field(QLatin1String key, T R::*m, const Fallback&...)
+    {
+        if (held() || !(r.*m == blank.*m))
+            out.insert(key, toValue(r.*m));
+    }
+    void ref(QLatin1String key, QString R::*m)
+    {
+        if (held() || r.*m != blank.*m)
+            out.insert(key, refValue(r.*m));
+    }
+};
+
 template <typename R> R read(const QJsonObject& o)
 {
     R r;
     Reader<R> reader{o, r};
     describe(reader, static_cast<R*>(nullptr));
+    if constexpr (MayBePlain<R>) {
+        PlainCheck<R> check{o};
+        describe(check, static_cast<R*>(nullptr));
+        if (check.plain && check.present == o.size()) {
+            r.plain = true;
+            r.plainMembers = check.members;
+            return r;
+        }
+    }
     r.source = o;
     return r;
 }
 
 template <typename R> QJsonObject write(const R& r)
 {
+    if constexpr (MayBePlain<R>) {
+        if (r.plain) {
+            static const R blank = R::fromJson(QJsonObject());
+            QJsonObject out;
+            PlainWriter<R> writer{r, blank, out};
+            describe(writer, static_cast<R*>(nullptr));
+            return out;
+        }
+    }
     const R stored = R::fromJson(r.source);
     QJsonObject out = r.source;
     Writer<R> writer{r, stored, out};
@@ -265,14 +373,6 @@ template <typename R> QJsonObject write(const R& r)
 // object keeps its stored form exactly where write() would keep it. A record
 // with members this version does not know is written through write(), whose
 // object puts them in their place.
-bool allOfKind(const QJsonArray& array, QJsonValue::Type kind)
-{
-    for (auto it = array.constBegin(); it != array.constEnd(); ++it)
-        if ((*it).type() != kind)
-            return false;
-    return true;
-}
-
 template <typename R> void writeRecordText(JsonWriter& w, const R& r);
 
 template <typename List> void writeRecordArray(JsonWriter& w, const List& records)
@@ -289,6 +389,7 @@ template <typename R> struct TextWriter {
     const R& r;
     JsonWriter& w;
     qsizetype known = 0; // members of the stored object met so far
+    int index = 0; // of a plain record, the member met next
 
     QJsonValue stored(QLatin1String key)
     {
@@ -296,6 +397,20 @@ template <typename R> struct TextWriter {
         if (!value.isUndefined())
             ++known;
         return value;
+    }
+    // Of a plain record, whether it held the next member (in the form the
+    // record writes it, so that it is written from the record); nothing for
+    // a record that keeps its object.
+    std::optional<bool> plainHeld()
+    {
+        if constexpr (MayBePlain<R>) {
+            if (r.plain) {
+                const bool held = (r.plainMembers >> index++) & 1;
+                known += held;
+                return held;
+            }
+        }
+        return std::nullopt;
     }
     // The stored value as it is, when write() keeps it.
     void keep(QLatin1String key, const QJsonValue& value)
@@ -308,8 +423,15 @@ template <typename R> struct TextWriter {
 
     void field(QLatin1String key, QString R::*m, const QString& fallback = {})
     {
-        const QJsonValue s = stored(key);
         const QString& v = r.*m;
+        if (const std::optional<bool> held = plainHeld()) {
+            if (*held || v != fallback) {
+                w.member(key);
+                w.string(v);
+            }
+            return;
+        }
+        const QJsonValue s = stored(key);
         // A stored text equal to the field is the same text.
         if (s.isString() || v != fallback) {
             w.member(key);
@@ -320,8 +442,15 @@ template <typename R> struct TextWriter {
     }
     void field(QLatin1String key, double R::*m, double fallback)
     {
-        const QJsonValue s = stored(key);
         const double v = r.*m;
+        if (const std::optional<bool> held = plainHeld()) {
+            if (*held || v != fallback) {
+                w.member(key);
+                w.number(v);
+            }
+            return;
+        }
+        const QJsonValue s = stored(key);
         if (s.isDouble()) {
             w.member(key);
             if (v == s.toDouble())
@@ -337,8 +466,15 @@ template <typename R> struct TextWriter {
     }
     void field(QLatin1String key, bool R::*m, bool fallback)
     {
-        const QJsonValue s = stored(key);
         const bool v = r.*m;
+        if (const std::optional<bool> held = plainHeld()) {
+            if (*held || v != fallback) {
+                w.member(key);
+                w.flag(v);
+            }
+            return;
+        }
+        const QJsonValue s = stored(key);
         if (s.isBool() || v != fallback) {
             w.member(key);
             w.flag(v);
@@ -348,8 +484,15 @@ template <typename R> struct TextWriter {
     }
     void field(QLatin1String key, QStringList R::*m)
     {
-        const QJsonValue s = stored(key);
         const QStringList& v = r.*m;
+        if (const std::optional<bool> held = plainHeld()) {
+            if (*held || !v.isEmpty()) {
+                w.member(key);
+                w.texts(v);
+            }
+            return;
+        }
+        const QJsonValue s = stored(key);
         if (s.isArray() && !allOfKind(s.toArray(), QJsonValue::String)) {
             w.member(key);
             if (v == readTexts(s))
@@ -365,8 +508,15 @@ template <typename R> struct TextWriter {
     }
     template <typename E> void field(QLatin1String key, QList<E> R::*m)
     {
-        const QJsonValue s = stored(key);
         const QList<E>& v = r.*m;
+        if (const std::optional<bool> held = plainHeld()) {
+            if (*held || !v.isEmpty()) {
+                w.member(key);
+                writeRecordArray(w, v);
+            }
+            return;
+        }
+        const QJsonValue s = stored(key);
         if (s.isArray() && !allOfKind(s.toArray(), QJsonValue::Object)) {
             w.member(key);
             if (v == readRecords<QList<E>>(s))
@@ -382,8 +532,19 @@ template <typename R> struct TextWriter {
     }
     void ref(QLatin1String key, QString R::*m)
     {
-        const QJsonValue s = stored(key);
         const QString& v = r.*m;
+        if (const std::optional<bool> held = plainHeld()) {
+            // A held reference was null or an id: none is written as null.
+            if (!v.isEmpty()) {
+                w.member(key);
+                w.string(v);
+            } else if (*held) {
+                w.member(key);
+                w.null();
+            }
+            return;
+        }
+        const QJsonValue s = stored(key);
         if (!v.isEmpty()) {
             w.member(key);
             w.string(v);
@@ -408,7 +569,12 @@ template <typename R> void writeRecordText(JsonWriter& w, const R& r)
     TextWriter<R> writer{r, w};
     describe(writer, static_cast<R*>(nullptr));
     w.endObject();
-    if (writer.known != r.source.size()) {
+    qsizetype held = r.source.size();
+    if constexpr (MayBePlain<R>) {
+        if (r.plain)
+            held = std::popcount(r.plainMembers);
+    }
+    if (writer.known != held) {
         w.truncate(at, first);
         w.object(write(r));
     }

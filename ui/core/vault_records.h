@@ -97,6 +97,13 @@ struct VaultItem {
     QString country;
 
     QJsonObject source;
+    // Most items are read from an object that holds only their own members,
+    // each in the form the item writes it. Such an item keeps which members
+    // the object held (a bit each, in the order of their keys) in place of
+    // the object, and writes exactly as it would from it: the object is
+    // about half of an item's memory.
+    bool plain = false;
+    quint64 plainMembers = 0;
 
     bool isLogin() const { return type == QLatin1String("login"); }
     bool isCard() const { return type == QLatin1String("card"); }

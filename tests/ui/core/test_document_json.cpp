@@ -228,3 +228,65 @@ TEST(DocumentJsonTest, WrittenTextOpensToTheSameDocument)
     EXPECT_EQ(reopened->subscriptions(), stored.subscriptions());
     EXPECT_EQ(reopened->settings(), stored.settings());
 }
+
+// An item read from an object of nothing but its own members keeps which
+// members it held rather than the object. It must write, before and after
+// any change, exactly what it would have written from the object: the same
+// item with one member this version does not know (so that it keeps its
+// object) is the yardstick.
+TEST(DocumentJsonTest, PlainItemsWriteAsFromTheirObjects)
+{
+    Translator::setLanguage(QStringLiteral("en"));
+    const QString objects[] = {
+        QStringLiteral(R"({"id":"i1","type":"login","name":"Mail","folderId":null,"favorite":false,"notes":"",
+            "fields":[{"id":"c1","label":"PIN","value":"1","hidden":true}],"createdAt":"x","updatedAt":"y",
+            "username":"me","password":"pw","urls":["https://a.example",""],"totp":"",
+            "passwordUpdatedAt":"y","passwordHistory":[]})"),
+        QStringLiteral(R"({"id":"i2","type":"note","name":"Short","folderId":"f1"})"),
+        QStringLiteral(R"({})"),
+    };
+    const std::function<void(VaultItem&)> changes[] = {
+        [](VaultItem&) {},
+        [](VaultItem& i) { i.name = QStringLiteral("Renamed"); },
+        [](VaultItem& i) { i.name.clear(); },
+        [](VaultItem& i) { i.cvv = QStringLiteral("123"); },
+        [](VaultItem& i) { i.folderId.clear(); },
+        [](VaultItem& i) { i.folderId = QStringLiteral("f2"); },
+        [](VaultItem& i) { i.favorite = !i.favorite; },
+        [](VaultItem& i) { i.urls.clear(); },
+        [](VaultItem& i) { i.urls = {QStringLiteral("b")}; },
+        [](VaultItem& i) {
+            CustomField field = newCustomField();
+            field.id = QStringLiteral("c2"); // the same in both items
+            i.fields.append(field);
+        },
+        [](VaultItem& i) { i.fields.clear(); },
+        [](VaultItem& i) {
+            i.passwordHistory.append({QStringLiteral("old"), QStringLiteral("d"), {}});
+        },
+    };
+    const auto open = [](const QString& item) {
+        return openDocumentText(QStringLiteral(R"({"items":[%1]})").arg(item).toUtf8()).value();
+    };
+    for (const QString& object : objects) {
+        const VaultDocument plain = open(object);
+        QString withUnknown = object;
+        withUnknown.insert(
+            object.lastIndexOf(u'}'), object == QStringLiteral("{}") ? R"("zz":1)" : R"(,"zz":1)");
+        const VaultDocument kept = open(withUnknown);
+        ASSERT_TRUE(plain.items().at(0).plain) << qPrintable(object);
+        ASSERT_FALSE(kept.items().at(0).plain);
+        for (std::size_t c = 0; c < std::size(changes); ++c) {
+            SCOPED_TRACE(std::to_string(c) + " " + object.toStdString());
+            const VaultDocument a = plain.withItems(edited(plain.items(), 0, changes[c]));
+            const VaultDocument b = kept.withItems(edited(kept.items(), 0, changes[c]));
+            QJsonObject expected = b.items().at(0).toJson();
+            expected.remove(QStringLiteral("zz"));
+            EXPECT_EQ(a.items().at(0).toJson(), expected);
+            QByteArray text = b.toJson();
+            text.replace(R"(,"zz":1)", "").replace(R"({"zz":1})", "{}");
+            EXPECT_EQ(a.toJson(), text);
+            EXPECT_EQ(a.toJson(), objectText(a));
+        }
+    }
+}
