@@ -142,11 +142,6 @@ std::vector<std::string> findInMemory(const std::vector<std::pair<const char*, s
     std::vector<const Mapping*> skip = excluded;
     skip.push_back(&buffer);
     for (const Region& region : readableRegions()) {
-        bool ours = false;
-        for (const Mapping* mapping : skip)
-            ours = ours || mapping->contains(region.start);
-        if (ours)
-            continue;
         for (quintptr at = region.start; at < region.end; at += kChunk) {
             const std::size_t want = std::min<std::size_t>(kChunk + kOverlap, region.end - at);
             const ssize_t got = pread(mem, buffer.data(), want, off_t(at));
@@ -159,8 +154,14 @@ std::vector<std::string> findInMemory(const std::vector<std::pair<const char*, s
                     const void* hit = memmem(from, std::size_t(end - from), needle.data(), needle.size())) {
                     const char* h = static_cast<const char*>(hit);
                     const std::size_t offset = std::size_t(h - buffer.data());
-                    if (offset < kChunk
-                        || at + kChunk >= region.end) { // the overlap counts in the next chunk
+                    // Left out by address, not by region: the kernel may merge
+                    // an excluded mapping with a neighbour into one region.
+                    bool excludedHit = false;
+                    for (const Mapping* mapping : skip)
+                        excludedHit = excludedHit || mapping->contains(at + offset);
+                    if (!excludedHit
+                        && (offset < kChunk
+                            || at + kChunk >= region.end)) { // the overlap counts in the next chunk
                         const std::size_t before = std::min<std::size_t>(offset, 48);
                         const std::size_t after
                             = std::min<std::size_t>(std::size_t(end - h), needle.size() + 48);
