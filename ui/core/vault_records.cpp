@@ -13,25 +13,6 @@ namespace {
 
 #define L(s) QLatin1String(s)
 
-// Lenient readers: a missing member or one of another type reads as `fallback`.
-QString text(const QJsonObject& o, QLatin1String key, const QString& fallback = {})
-{
-    const auto v = o.value(key);
-    return v.isString() ? v.toString() : fallback;
-}
-
-double number(const QJsonObject& o, QLatin1String key, double fallback)
-{
-    const auto v = o.value(key);
-    return v.isDouble() ? v.toDouble() : fallback;
-}
-
-bool flag(const QJsonObject& o, QLatin1String key, bool fallback)
-{
-    const auto v = o.value(key);
-    return v.isBool() ? v.toBool() : fallback;
-}
-
 QJsonValue toValue(const QString& v)
 {
     return v;
@@ -73,22 +54,72 @@ QJsonValue refValue(const QString& id)
 //   field(key, member[, fallback])  a text, number, flag, text list or record list
 //   ref(key, member)                an id reference: empty means none, written as null
 
+bool allOfKind(const QJsonArray& array, QJsonValue::Type kind)
+{
+    for (auto it = array.constBegin(); it != array.constEnd(); ++it)
+        if ((*it).type() != kind)
+            return false;
+    return true;
+}
+
+// Reads each member leniently (a missing member or one of another type reads
+// as its fallback), and notes which members the object held and whether each
+// in the form the record writes it (a number never is: its stored form
+// stays); see MayBePlain.
 template <typename R> struct Reader {
     const QJsonObject& o;
     R& r;
+    quint64 members = 0;
+    qsizetype present = 0;
+    int index = 0;
+    bool plain = true;
 
+    void held(const QJsonValue& v, bool inWrittenForm)
+    {
+        if (!v.isUndefined()) {
+            plain = plain && inWrittenForm && index < 64;
+            if (index < 64)
+                members |= quint64(1) << index;
+            ++present;
+        }
+        ++index;
+    }
     void field(QLatin1String key, QString R::*m, const QString& fallback = {})
     {
-        r.*m = text(o, key, fallback);
+        const QJsonValue v = o.value(key);
+        r.*m = v.isString() ? v.toString() : fallback;
+        held(v, v.isString());
     }
-    void field(QLatin1String key, double R::*m, double fallback) { r.*m = number(o, key, fallback); }
-    void field(QLatin1String key, bool R::*m, bool fallback) { r.*m = flag(o, key, fallback); }
-    void field(QLatin1String key, QStringList R::*m) { r.*m = readTexts(o.value(key)); }
+    void field(QLatin1String key, double R::*m, double fallback)
+    {
+        const QJsonValue v = o.value(key);
+        r.*m = v.isDouble() ? v.toDouble() : fallback;
+        held(v, false);
+    }
+    void field(QLatin1String key, bool R::*m, bool fallback)
+    {
+        const QJsonValue v = o.value(key);
+        r.*m = v.isBool() ? v.toBool() : fallback;
+        held(v, v.isBool());
+    }
+    void field(QLatin1String key, QStringList R::*m)
+    {
+        const QJsonValue v = o.value(key);
+        r.*m = readTexts(v);
+        held(v, v.isArray() && allOfKind(v.toArray(), QJsonValue::String));
+    }
     template <typename E> void field(QLatin1String key, QList<E> R::*m)
     {
-        r.*m = readRecords<QList<E>>(o.value(key));
+        const QJsonValue v = o.value(key);
+        r.*m = readRecords<QList<E>>(v);
+        held(v, v.isArray() && allOfKind(v.toArray(), QJsonValue::Object));
     }
-    void ref(QLatin1String key, QString R::*m) { r.*m = text(o, key); }
+    void ref(QLatin1String key, QString R::*m)
+    {
+        const QJsonValue v = o.value(key);
+        r.*m = v.isString() ? v.toString() : QString();
+        held(v, v.isNull() || (v.isString() && !v.toString().isEmpty()));
+    }
 };
 
 // Writes a member only when its value differs from what the stored object
@@ -243,14 +274,6 @@ template <typename V> void describe(V& v, Settings*)
     v.field(L("font"), &Settings::font, d.font);
 }
 
-bool allOfKind(const QJsonArray& array, QJsonValue::Type kind)
-{
-    for (auto it = array.constBegin(); it != array.constEnd(); ++it)
-        if ((*it).type() != kind)
-            return false;
-    return true;
-}
-
 // Records that may keep, instead of the object they were read from, which of
 // their members it held.
 template <typename R>
@@ -258,55 +281,6 @@ concept MayBePlain = requires(R r)
 {
     r.plain;
     r.plainMembers;
-};
-
-// Whether an object holds only the record's members, each in the form the
-// record writes it (so that writing from the record gives the object back),
-// and which of them. A number is never taken as plain: its stored form stays.
-template <typename R> struct PlainCheck {
-    const QJsonObject& o;
-    quint64 members = 0;
-    qsizetype present = 0;
-    int index = 0;
-    bool plain = true;
-
-    void take(QLatin1String key, bool (*form)(const QJsonValue&))
-    {
-        const QJsonValue v = o.value(key);
-        if (!v.isUndefined()) {
-            plain = plain && form(v);
-            members |= quint64(1) << index;
-            ++present;
-        }
-        ++index;
-    }
-    void field(QLatin1String key, QString R::*, const QString& = {})
-    {
-        take(key, [](const QJsonValue& v) { return v.isString(); });
-    }
-    void field(QLatin1String key, double R::*, double)
-    {
-        take(key, [](const QJsonValue&) { return false; });
-    }
-    void field(QLatin1String key, bool R::*, bool)
-    {
-        take(key, [](const QJsonValue& v) { return v.isBool(); });
-    }
-    void field(QLatin1String key, QStringList R::*)
-    {
-        take(key,
-            [](const QJsonValue& v) { return v.isArray() && allOfKind(v.toArray(), QJsonValue::String); });
-    }
-    template <typename E> void field(QLatin1String key, QList<E> R::*)
-    {
-        take(key,
-            [](const QJsonValue& v) { return v.isArray() && allOfKind(v.toArray(), QJsonValue::Object); });
-    }
-    void ref(QLatin1String key, QString R::*)
-    {
-        take(
-            key, [](const QJsonValue& v) { return v.isNull() || (v.isString() && !v.toString().isEmpty()); });
-    }
 };
 
 // What write() gives for a plain record: each member the object held, in the
@@ -337,11 +311,9 @@ template <typename R> R read(const QJsonObject& o)
     Reader<R> reader{o, r};
     describe(reader, static_cast<R*>(nullptr));
     if constexpr (MayBePlain<R>) {
-        PlainCheck<R> check{o};
-        describe(check, static_cast<R*>(nullptr));
-        if (check.plain && check.present == o.size()) {
+        if (reader.plain && reader.present == o.size()) {
             r.plain = true;
-            r.plainMembers = check.members;
+            r.plainMembers = reader.members;
             return r;
         }
     }
