@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <algorithm>
 #include <bit>
-#include <optional>
 
 namespace lonta {
 
@@ -370,19 +369,24 @@ template <typename R> struct TextWriter {
             ++known;
         return value;
     }
-    // Of a plain record, whether it held the next member (in the form the
-    // record writes it, so that it is written from the record); nothing for
-    // a record that keeps its object.
-    std::optional<bool> plainHeld()
+    // Of a plain record: writes the next member from the record when the
+    // object held it (in the form the record writes it) or when `set` (the
+    // record has a value for it), and answers true. False for a record that
+    // keeps its object.
+    template <typename Write> bool wrotePlain(QLatin1String key, bool set, Write write)
     {
         if constexpr (MayBePlain<R>) {
             if (r.plain) {
                 const bool held = (r.plainMembers >> index++) & 1;
                 known += held;
-                return held;
+                if (held || set) {
+                    w.member(key);
+                    write();
+                }
+                return true;
             }
         }
-        return std::nullopt;
+        return false;
     }
     // The stored value as it is, when write() keeps it.
     void keep(QLatin1String key, const QJsonValue& value)
@@ -396,13 +400,8 @@ template <typename R> struct TextWriter {
     void field(QLatin1String key, QString R::*m, const QString& fallback = {})
     {
         const QString& v = r.*m;
-        if (const std::optional<bool> held = plainHeld()) {
-            if (*held || v != fallback) {
-                w.member(key);
-                w.string(v);
-            }
+        if (wrotePlain(key, v != fallback, [&] { w.string(v); }))
             return;
-        }
         const QJsonValue s = stored(key);
         // A stored text equal to the field is the same text.
         if (s.isString() || v != fallback) {
@@ -415,13 +414,8 @@ template <typename R> struct TextWriter {
     void field(QLatin1String key, double R::*m, double fallback)
     {
         const double v = r.*m;
-        if (const std::optional<bool> held = plainHeld()) {
-            if (*held || v != fallback) {
-                w.member(key);
-                w.number(v);
-            }
+        if (wrotePlain(key, v != fallback, [&] { w.number(v); }))
             return;
-        }
         const QJsonValue s = stored(key);
         if (s.isDouble()) {
             w.member(key);
@@ -439,13 +433,8 @@ template <typename R> struct TextWriter {
     void field(QLatin1String key, bool R::*m, bool fallback)
     {
         const bool v = r.*m;
-        if (const std::optional<bool> held = plainHeld()) {
-            if (*held || v != fallback) {
-                w.member(key);
-                w.flag(v);
-            }
+        if (wrotePlain(key, v != fallback, [&] { w.flag(v); }))
             return;
-        }
         const QJsonValue s = stored(key);
         if (s.isBool() || v != fallback) {
             w.member(key);
@@ -457,13 +446,8 @@ template <typename R> struct TextWriter {
     void field(QLatin1String key, QStringList R::*m)
     {
         const QStringList& v = r.*m;
-        if (const std::optional<bool> held = plainHeld()) {
-            if (*held || !v.isEmpty()) {
-                w.member(key);
-                w.texts(v);
-            }
+        if (wrotePlain(key, !v.isEmpty(), [&] { w.texts(v); }))
             return;
-        }
         const QJsonValue s = stored(key);
         if (s.isArray() && !allOfKind(s.toArray(), QJsonValue::String)) {
             w.member(key);
@@ -481,13 +465,8 @@ template <typename R> struct TextWriter {
     template <typename E> void field(QLatin1String key, QList<E> R::*m)
     {
         const QList<E>& v = r.*m;
-        if (const std::optional<bool> held = plainHeld()) {
-            if (*held || !v.isEmpty()) {
-                w.member(key);
-                writeRecordArray(w, v);
-            }
+        if (wrotePlain(key, !v.isEmpty(), [&] { writeRecordArray(w, v); }))
             return;
-        }
         const QJsonValue s = stored(key);
         if (s.isArray() && !allOfKind(s.toArray(), QJsonValue::Object)) {
             w.member(key);
@@ -505,17 +484,9 @@ template <typename R> struct TextWriter {
     void ref(QLatin1String key, QString R::*m)
     {
         const QString& v = r.*m;
-        if (const std::optional<bool> held = plainHeld()) {
-            // A held reference was null or an id: none is written as null.
-            if (!v.isEmpty()) {
-                w.member(key);
-                w.string(v);
-            } else if (*held) {
-                w.member(key);
-                w.null();
-            }
+        // A held reference was null or an id: none is written as null.
+        if (wrotePlain(key, !v.isEmpty(), [&] { v.isEmpty() ? w.null() : w.string(v); }))
             return;
-        }
         const QJsonValue s = stored(key);
         if (!v.isEmpty()) {
             w.member(key);
