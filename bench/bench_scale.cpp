@@ -36,6 +36,16 @@ namespace {
 
 constexpr std::string_view kPassword = "correct horse battery staple";
 
+// Keeps a result from being optimised away and lets it go outside the
+// timing: what is measured is making it, not releasing it.
+template <typename T> void releaseUntimed(benchmark::State& state, std::optional<T>& result)
+{
+    benchmark::DoNotOptimize(result);
+    state.PauseTiming();
+    result.reset();
+    state.ResumeTiming();
+}
+
 // One document, its text and its sealed file per size, made once.
 struct Fixture {
     VaultDocument document;
@@ -134,10 +144,7 @@ void BM_UnlockToDocument(benchmark::State& state)
             = openDocumentText(QByteArray::fromRawData(text.data(), qsizetype(text.size())), defaults);
         if (!document)
             state.SkipWithError("the document did not open");
-        benchmark::DoNotOptimize(document);
-        state.PauseTiming();
-        document.reset(); // the app keeps it open
-        state.ResumeTiming();
+        releaseUntimed(state, document); // the app keeps it open
     }
     describe(state, f);
 }
@@ -163,10 +170,7 @@ void BM_OpenDocumentText(benchmark::State& state)
         auto document = openDocumentText(f.text);
         if (!document)
             state.SkipWithError("the document did not open");
-        benchmark::DoNotOptimize(document);
-        state.PauseTiming();
-        document.reset(); // the app keeps it open
-        state.ResumeTiming();
+        releaseUntimed(state, document); // the app keeps it open
     }
     describe(state, f);
 }
@@ -180,10 +184,7 @@ void BM_ParseText(benchmark::State& state)
         const DocumentTextScan scan = scanDocumentText(f.text);
         std::optional<QJsonDocument> json = QJsonDocument::fromJson(f.text);
         benchmark::DoNotOptimize(scan);
-        benchmark::DoNotOptimize(json);
-        state.PauseTiming();
-        json.reset(); // its objects live on in the records
-        state.ResumeTiming();
+        releaseUntimed(state, json); // its objects live on in the records
     }
     describe(state, f);
 }
@@ -197,10 +198,7 @@ void BM_ReadRecords(benchmark::State& state)
     const DocumentDefaults defaults = DocumentDefaults::current();
     for (auto _ : state) {
         std::optional<VaultDocument> document = normaliseDocument(parsed, rateOrder, defaults);
-        benchmark::DoNotOptimize(document);
-        state.PauseTiming();
-        document.reset(); // the app keeps it open
-        state.ResumeTiming();
+        releaseUntimed(state, document); // the app keeps it open
     }
     describe(state, f);
 }
@@ -321,10 +319,7 @@ void BM_RollOverDue_1000x400(benchmark::State& state)
     const SubscriptionList subscriptions = bench::makeOverdueSubscriptions(1000, 400, today);
     for (auto _ : state) {
         auto rolled = rollOverDue(subscriptions);
-        benchmark::DoNotOptimize(rolled);
-        state.PauseTiming();
-        rolled.reset(); // the app keeps them in the document
-        state.ResumeTiming();
+        releaseUntimed(state, rolled); // the app keeps them in the document
     }
 }
 
