@@ -48,12 +48,12 @@ bool interfaceIsTurkish()
 // core (two at least, four at most), while the rest of the document (the
 // text with those lists' contents cut out) is parsed here. A slice runs on
 // the opening thread when no other can be started. The scan of the text says
-// where the elements lie; the parser has the last word. Any surprise (a slice that does not parse or
-// holds another number of elements than the scan saw, a gap between slices
-// that is not a comma, a list named twice) gives up, and the caller opens the
-// text whole, which reports the fault. Elements that are not records are
-// kept in their places: the parsed lists then go back into the document's
-// top level, which reads them as a whole text would.
+// where the elements lie; the parser has the last word. Any surprise (a slice
+// that does not parse or holds another number of elements than the scan saw,
+// a gap between elements that is not a comma, a list named twice) gives up,
+// and the caller opens the text whole, which reports the fault. Elements that
+// are not records are kept in their places: the parsed lists then go back
+// into the document's top level, which reads them as a whole text would.
 
 constexpr qsizetype kLeastPerSlice = 1000;
 
