@@ -16,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace lonta {
@@ -84,9 +85,9 @@ template <typename List> struct Slice {
 };
 
 // Elements [first, last) of `list` in `text` when every one is an object:
-// each parsed where it lies, with no copy of the slice and no array around
-// them, and read. Nothing when one is not an object or does not parse, or
-// when what lies between two is not a comma.
+// each read where it lies, with no copy of the slice and no array around
+// them (a plain item straight from its text, any other record parsed first). Nothing when one is not an
+// object or does not parse, or when what lies between two is not a comma.
 template <typename List>
 std::optional<List> readEachRecord(
     QByteArrayView text, const DocumentTextScan::List& list, qsizetype first, qsizetype last)
@@ -103,6 +104,13 @@ std::optional<List> readEachRecord(
         }
         if (text.at(element.begin) != '{')
             return std::nullopt;
+        if constexpr (std::is_same_v<Record, VaultItem>) {
+            if (std::optional<VaultItem> item
+                = VaultItem::fromPlainText(text.sliced(element.begin, element.end - element.begin))) {
+                records.append(std::move(*item));
+                continue;
+            }
+        }
         QJsonParseError error;
         const QJsonDocument parsed = QJsonDocument::fromJson(
             QByteArray::fromRawData(text.data() + element.begin, element.end - element.begin), &error);

@@ -3,8 +3,11 @@
 #include "json_writer.h"
 
 #include <QJsonArray>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <bit>
+#include <string_view>
 
 namespace lonta {
 
@@ -320,6 +323,403 @@ template <typename R> R read(const QJsonObject& o)
     return r;
 }
 
+// Reading a plain record straight from its text.
+//
+// Parsing each of thousands of records into an object, only to read it and
+// throw the object away, is most of what opening a large document costs. A
+// plain record's object is a strict subset of JSON, read here without one: at
+// most 64 members, none named twice and none with an escape in its name, each
+// a text, a flag, null or a list (of texts, or of objects that are plain
+// records in their turn), and no numbers. Anything else, and anything not
+// sure to read exactly as the JSON parser reads it (a control character in a
+// text, an escaped surrogate or NUL, a byte order mark), gives up, and the caller parses the
+// text: which reads the record or reports the fault.
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+struct PlainText {
+    const char* at;
+    const char* end;
+
+    explicit PlainText(QByteArrayView text)
+        : at(text.begin())
+        , end(text.end())
+    {
+    }
+    void skipSpace()
+    {
+        while (at < end && isJsonSpace(*at))
+            ++at;
+    }
+    bool take(char c)
+    {
+        skipSpace();
+        if (at == end || *at != c)
+            return false;
+        ++at;
+        return true;
+    }
+    bool takeWord(std::string_view word)
+    {
+        if (end - at < qsizetype(word.size()) || std::string_view(at, word.size()) != word)
+            return false;
+        at += word.size();
+        return true;
+    }
+    bool atEnd()
+    {
+        skipSpace();
+        return at == end;
+    }
+};
+
+// A text as it stands between its quotes.
+struct RawText {
+    QByteArrayView raw;
+    bool escaped = false;
+    bool ascii = true;
+};
+
+bool takeText(PlainText& t, RawText& text)
+{
+    if (!t.take('"'))
+        return false;
+    const char* begin = t.at;
+    text.escaped = false;
+    text.ascii = true;
+    while (t.at < t.end) {
+        const auto c = static_cast<unsigned char>(*t.at);
+        if (c == '"') {
+            text.raw = QByteArrayView(begin, t.at);
+            ++t.at;
+            return true;
+        }
+        if (c < 0x20)
+            return false;
+        if (c == '\\') {
+            if (t.end - t.at < 2)
+                return false;
+            text.escaped = true;
+            t.at += 2;
+            continue;
+        }
+        text.ascii = text.ascii && c < 0x80;
+        ++t.at;
+    }
+    return false;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool appendUtf8(QByteArrayView bytes, QString& out)
+{
+    if (bytes.isEmpty())
+        return true;
+    // The parser drops a byte order mark that starts a text; it is left to it.
+    if (bytes.contains("\xEF\xBB\xBF"))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    out.append(QString(decoder(bytes)));
+    return !decoder.hasError();
+}
+
+bool decodeText(const RawText& text, QString& out)
+{
+    out.clear();
+    if (!text.escaped) {
+        if (text.ascii) {
+            out = QString::fromLatin1(text.raw);
+            return true;
+        }
+        return appendUtf8(text.raw, out);
+    }
+    out.reserve(text.raw.size());
+    const char* at = text.raw.begin();
+    const char* const end = text.raw.end();
+    const char* run = at;
+    while (at < end) {
+        if (*at != '\\') {
+            ++at;
+            continue;
+        }
+        if (!appendUtf8(QByteArrayView(run, at), out))
+            return false;
+        ++at; // a text never ends in a lone backslash
+        char16_t c = 0;
+        switch (*at++) {
+        case '"':
+            c = u'"';
+            break;
+        case '\\':
+            c = u'\\';
+            break;
+        case '/':
+            c = u'/';
+            break;
+        case 'b':
+            c = u'\b';
+            break;
+        case 'f':
+            c = u'\f';
+            break;
+        case 'n':
+            c = u'\n';
+            break;
+        case 'r':
+            c = u'\r';
+            break;
+        case 't':
+            c = u'\t';
+            break;
+        case 'u': {
+            if (end - at < 4)
+                return false;
+            for (int i = 0; i < 4; ++i) {
+                const int digit = hexDigit(*at++);
+                if (digit < 0)
+                    return false;
+                c = char16_t(c << 4 | digit);
+            }
+            if (c == 0 || QChar::isSurrogate(c))
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        out.append(QChar(c));
+        run = at;
+    }
+    return appendUtf8(QByteArrayView(run, end), out);
+}
+
+// Where the list or object that opens at `at` ends (after its closing
+// bracket); null when it does not. Only its extent: its contents are read on
+// their own.
+const char* nestedEnd(const char* at, const char* end)
+{
+    int depth = 0;
+    while (at < end) {
+        const char c = *at++;
+        if (c == '"') {
+            while (at < end && *at != '"') {
+                if (*at == '\\' && ++at == end)
+                    return nullptr;
+                ++at;
+            }
+            if (at == end)
+                return nullptr;
+            ++at;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (--depth == 0)
+                return at;
+        }
+    }
+    return nullptr;
+}
+
+struct PlainMember {
+    QByteArrayView key;
+    char kind = 0; // '"' a text, '[' a list, 't' 'f' 'n' true, false, null
+    RawText text;
+    QByteArrayView list; // from its opening bracket to its closing one
+};
+
+using PlainMembers = QVarLengthArray<PlainMember, 40>;
+
+bool takeMembers(PlainText& t, PlainMembers& members)
+{
+    if (!t.take('{'))
+        return false;
+    if (t.take('}'))
+        return t.atEnd();
+    do {
+        PlainMember m;
+        RawText key;
+        if (!takeText(t, key) || key.escaped || !t.take(':'))
+            return false;
+        m.key = key.raw;
+        t.skipSpace();
+        if (t.at == t.end)
+            return false;
+        m.kind = *t.at;
+        switch (m.kind) {
+        case '"':
+            if (!takeText(t, m.text))
+                return false;
+            break;
+        case '[': {
+            const char* close = nestedEnd(t.at, t.end);
+            if (!close)
+                return false;
+            m.list = QByteArrayView(t.at, close);
+            t.at = close;
+            break;
+        }
+        case 't':
+            if (!t.takeWord("true"))
+                return false;
+            break;
+        case 'f':
+            if (!t.takeWord("false"))
+                return false;
+            break;
+        case 'n':
+            if (!t.takeWord("null"))
+                return false;
+            break;
+        default:
+            return false; // a number or an object: never plain
+        }
+        if (members.size() == 64)
+            return false;
+        members.append(m);
+    } while (t.take(','));
+    return t.take('}') && t.atEnd();
+}
+
+template <typename R> std::optional<R> readPlainText(QByteArrayView text);
+
+bool takeTexts(QByteArrayView list, QStringList& out)
+{
+    PlainText t(list);
+    t.take('[');
+    if (t.take(']'))
+        return t.atEnd();
+    do {
+        RawText raw;
+        QString text;
+        if (!takeText(t, raw) || !decodeText(raw, text))
+            return false;
+        out.append(std::move(text));
+    } while (t.take(','));
+    return t.take(']') && t.atEnd();
+}
+
+template <typename E> bool takeRecords(QByteArrayView list, QList<E>& out)
+{
+    PlainText t(list);
+    t.take('[');
+    if (t.take(']'))
+        return t.atEnd();
+    do {
+        t.skipSpace();
+        if (t.at == t.end || *t.at != '{')
+            return false;
+        const char* close = nestedEnd(t.at, t.end);
+        std::optional<E> record = close ? readPlainText<E>(QByteArrayView(t.at, close)) : std::nullopt;
+        if (!record)
+            return false;
+        out.append(std::move(*record));
+        t.at = close;
+    } while (t.take(','));
+    return t.take(']') && t.atEnd();
+}
+
+// Reads the members a record describes from those of its text, as Reader
+// reads them from its object, as long as the record stays plain.
+template <typename R> struct PlainTextReader {
+    PlainMembers& members;
+    R& r;
+    quint64 held = 0;
+    qsizetype found = 0;
+    qsizetype next = 0; // where the next member is looked for first
+    int index = 0;
+    bool plain = true;
+
+    // The member named `key`; null when the object lacks it (or the record
+    // is no longer plain). The members usually come in the order of their
+    // keys, so the search starts after the last one found.
+    const PlainMember* member(QLatin1String key)
+    {
+        const int at = index++;
+        if (!plain)
+            return nullptr;
+        const QByteArrayView name(key.data(), key.size());
+        const qsizetype n = members.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype i = next + k < n ? next + k : next + k - n;
+            if (members[i].key == name) {
+                next = i + 1;
+                ++found;
+                if (at < 64)
+                    held |= quint64(1) << at;
+                else
+                    plain = false;
+                return &members[i];
+            }
+        }
+        return nullptr;
+    }
+    void field(QLatin1String key, QString R::*m, const QString& fallback = {})
+    {
+        const PlainMember* v = member(key);
+        if (!v)
+            r.*m = fallback;
+        else
+            plain = v->kind == '"' && decodeText(v->text, r.*m);
+    }
+    void field(QLatin1String key, double R::*m, double fallback)
+    {
+        if (member(key))
+            plain = false;
+        r.*m = fallback;
+    }
+    void field(QLatin1String key, bool R::*m, bool fallback)
+    {
+        const PlainMember* v = member(key);
+        r.*m = v ? v->kind == 't' : fallback;
+        if (v)
+            plain = v->kind == 't' || v->kind == 'f';
+    }
+    void field(QLatin1String key, QStringList R::*m)
+    {
+        if (const PlainMember* v = member(key))
+            plain = v->kind == '[' && takeTexts(v->list, r.*m);
+    }
+    template <typename E> void field(QLatin1String key, QList<E> R::*m)
+    {
+        if (const PlainMember* v = member(key))
+            plain = v->kind == '[' && takeRecords(v->list, r.*m);
+    }
+    void ref(QLatin1String key, QString R::*m)
+    {
+        if (const PlainMember* v = member(key))
+            plain = v->kind == 'n' || (v->kind == '"' && decodeText(v->text, r.*m) && !(r.*m).isEmpty());
+    }
+};
+
+template <typename R> std::optional<R> readPlainText(QByteArrayView text)
+{
+    static_assert(MayBePlain<R>);
+    PlainMembers members;
+    PlainText t(text);
+    if (!takeMembers(t, members))
+        return std::nullopt;
+    R r;
+    PlainTextReader<R> reader{members, r};
+    describe(reader, static_cast<R*>(nullptr));
+    if (!reader.plain || reader.found != members.size())
+        return std::nullopt;
+    r.plain = true;
+    r.plainMembers = reader.held;
+    return r;
+}
+
 template <typename R> QJsonObject write(const R& r)
 {
     if constexpr (MayBePlain<R>) {
@@ -620,6 +1020,10 @@ QJsonObject PasswordHistoryEntry::toJson() const
 VaultItem VaultItem::fromJson(const QJsonObject& o)
 {
     return read<VaultItem>(o);
+}
+std::optional<VaultItem> VaultItem::fromPlainText(QByteArrayView text)
+{
+    return readPlainText<VaultItem>(text);
 }
 QJsonObject VaultItem::toJson() const
 {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace lonta {
@@ -35,6 +36,8 @@ struct CustomField {
     QString value;
     bool hidden = false;
     QJsonObject source;
+    bool plain = false; // as an item's: see VaultItem
+    quint64 plainMembers = 0;
 
     static CustomField fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
@@ -45,6 +48,8 @@ struct PasswordHistoryEntry {
     QString password;
     QString date; // IsoTimestamp
     QJsonObject source;
+    bool plain = false; // as an item's: see VaultItem
+    quint64 plainMembers = 0;
 
     static PasswordHistoryEntry fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
@@ -111,6 +116,10 @@ struct VaultItem {
     bool isNote() const { return type == QLatin1String("note"); }
 
     static VaultItem fromJson(const QJsonObject& object);
+    // The item fromJson() reads from the object in `text` (the text of one
+    // JSON object), read straight from the text when the object is plain;
+    // nothing otherwise, and the caller parses the text.
+    static std::optional<VaultItem> fromPlainText(QByteArrayView text);
     QJsonObject toJson() const;
     bool operator==(const VaultItem&) const = default;
 };

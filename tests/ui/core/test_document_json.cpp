@@ -290,3 +290,80 @@ TEST(DocumentJsonTest, PlainItemsWriteAsFromTheirObjects)
         }
     }
 }
+
+// A plain item read straight from its text is the item read from the parsed
+// object, nested records included; every text the reader is not sure of is
+// left to the parser, and broken text never reads.
+TEST(DocumentJsonTest, PlainItemTextReadsAsItsObject)
+{
+    struct Case {
+        const char* text;
+        bool readsStraight;
+    };
+    const Case cases[] = {
+        {R"({})", true},
+        {R"({"id":"i1","type":"login","name":"Mail","folderId":null,"favorite":false,"notes":"",
+            "fields":[{"id":"c1","label":"PIN","value":"1","hidden":true}],"createdAt":"x",
+            "username":"me","password":"pw","urls":["https://a.example",""],"totp":"",
+            "passwordHistory":[{"date":"d","password":"old"},{}]})",
+            true},
+        {R"({"urls":["b","a"],"name":"keys out of order","id":"i2","favorite":true,"folderId":"f1"})", true},
+        {" \n{ \"id\" :\t\"i3\" , \"urls\" : [ \"x\" , \"y\" ] ,\"fields\" : [ ] }\r\n", true},
+        {R"({"notes":"a\nb\t\"q\" \\ \/ \b\f\r \u00e7\u0130\u20AC end"})", true},
+        {"{\"name\":\"Ay\xC5\x9F"
+         "e \xC4\xB0stanbul \xF0\x9F\x98\x80\"}",
+            true},
+        {"{\"name\":\"\xEF\xBB\xBFstarts with a byte order mark\"}", false},
+        {"{\"name\":\"a \xEF\xBB\xBF in the middle\"}", false},
+        {R"({"name":"\ufeff escaped, \ufffe"})", true},
+        {"{\"name\":\"\xEF\xBF\xBE not a character\"}", true},
+        {R"({"name":"x","zz":1})", false}, // a member of its own
+        {R"({"favorite":null})", false},
+        {R"({"favorite":1})", false}, // a flag stored as a number
+        {R"({"name":true})", false},
+        {R"({"name":{"a":"b"}})", false},
+        {R"({"id":"a","id":"b"})", false},
+        {R"({"folderId":""})", false},
+        {R"({"urls":["a",2]})", false},
+        {R"({"urls":"a"})", false},
+        {R"({"fields":[{"id":"c","zz":true}]})", false},
+        {R"({"fields":["c"]})", false},
+        {R"({"name":"\ud83d\ude00"})", false}, // escaped surrogates: the parser's
+        {R"({"name":"a\u0000b"})", false},
+        {R"({"n\u0061me":"x"})", false},
+        {"{\"name\":\"a\x01\"}", false},
+        {"{\"name\":\"\xC3\x28\"}", false}, // not UTF-8
+        {"{\"name\":\"\xED\xA0\x80\"}", false}, // a surrogate in UTF-8
+        // Broken text.
+        {R"({"id":"a",})", false},
+        {R"({"id" "a"})", false},
+        {R"({"id":"a" "name":"b"})", false},
+        {R"({"id":"a"} x)", false},
+        {R"({"id":"a")", false},
+        {R"({"id":"a\"})", false},
+        {R"({"name":nul})", false},
+        {R"({"favorite":truex})", false},
+        {R"({"urls":["a"}})", false},
+        {R"({"urls":["a",]})", false},
+        {R"({"fields":[{"id":"a"]}])", false},
+        {R"({"fields":[{"id":"a"}{"id":"b"}]})", false},
+        {R"({"name":"\x"})", false},
+        {R"({"name":"\u12"})", false},
+        {R"({"name":"\u12G4"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray text(c.text);
+        const std::optional<VaultItem> straight = VaultItem::fromPlainText(text);
+        EXPECT_EQ(straight.has_value(), c.readsStraight);
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
+        if (!straight)
+            continue;
+        ASSERT_EQ(error.error, QJsonParseError::NoError);
+        const VaultItem expected = VaultItem::fromJson(parsed.object());
+        ASSERT_TRUE(expected.plain);
+        EXPECT_EQ(*straight, expected);
+        EXPECT_EQ(straight->toJson(), expected.toJson());
+    }
+}

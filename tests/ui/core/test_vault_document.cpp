@@ -321,6 +321,18 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         }
         return "[\n  " + parts.join(QStringLiteral(" ,\n  ")) + " ]";
     };
+    // Plain items, which are read straight from their text.
+    const auto plainList = [](int count, const QString& odd = {}, int oddAt = -1) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts.append(i == oddAt
+                    ? odd
+                    : QStringLiteral(R"({"fields":[{"hidden":true,"id":"c%1","label":"PIN"}],)"
+                                     R"("folderId":null,"id":"i%1","name":"N\n[%1] \"}\"",)"
+                                     R"("urls":["a,b"]})")
+                          .arg(i));
+        return "[" + parts.join(',') + "]";
+    };
     const auto subscriptions = [](int count) {
         QStringList parts;
         for (int i = 0; i < count; ++i)
@@ -346,6 +358,10 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         {"a missing comma inside a slice",
             "{\"items\":" + list(2000).replace("}} ,\n  {\"id\":\"i501\"", "}}\n  {\"id\":\"i501\"") + "}"},
         {"an element that is a list", "{\"items\":" + list(3000, "[{\"id\":\"x\"}]", 700) + "}"},
+        {"plain items", "{\"items\":" + plainList(3000) + "}"},
+        {"plain items and one that is not",
+            "{\"items\":" + plainList(3000, R"({"id":"x","zz":2})", 1600) + "}"},
+        {"a broken plain item", "{\"items\":" + plainList(3000, R"({"id":"x",})", 2600) + "}"},
         {"named twice", "{\"items\":" + list(2000) + ",\"items\":" + list(3) + "}"},
         {"not closed", "{\"items\":" + list(2000).chopped(1)},
     };
