@@ -2,6 +2,7 @@
 
 #include "native_bridge.h"
 #include "page_table.h"
+#include "security_report.h"
 #include "translator.h"
 #include "vault_store.h"
 
@@ -349,6 +350,9 @@ void RootState::finishOpening(const QString& error)
     }
     VaultStore* store = openStore();
     m_screenStore = store;
+    // The first page shows the health of the vault: its analysis runs on
+    // another core while the screens are built.
+    SecurityAnalysis::of(store)->prepare();
     TimerSource& timers
         = NativeBridge::instance() ? NativeBridge::instance()->timerSource() : TimerSource::current();
     m_session = std::make_unique<Session>(*store, timers);

@@ -6,6 +6,8 @@
 #include "vault_store.h"
 
 #include <QHash>
+#include <QThreadPool>
+#include <utility>
 
 namespace lonta {
 
@@ -178,7 +180,22 @@ SecurityAnalysis::SecurityAnalysis(VaultStore* store)
 {
     connect(store, &VaultStore::itemsChanged, this, [this] {
         m_report.reset();
+        m_pending = {};
         emit changed();
+    });
+}
+
+void SecurityAnalysis::prepare()
+{
+    if (!m_store || m_pending.valid())
+        return;
+    auto promise = std::make_shared<std::promise<Report>>();
+    m_pending = promise->get_future();
+    const QDateTime now = Clock::now();
+    m_pendingDay = now.toLocalTime().date();
+    // The task holds its own copy of the (immutable) document.
+    QThreadPool::globalInstance()->start([promise, document = m_store->data(), now] {
+        promise->set_value(std::make_shared<const SecurityReport>(analyseVault(document, now)));
     });
 }
 
@@ -201,6 +218,15 @@ std::shared_ptr<const SecurityReport> SecurityAnalysis::report()
     // count.
     if (m_report && m_day == today && m_report->document.items().isSharedWith(current.items()))
         return m_report;
+    if (m_pending.valid()) {
+        Report prepared = std::exchange(m_pending, {}).get();
+        if (m_pendingDay == today && prepared->document.items().isSharedWith(current.items())) {
+            m_report = std::move(prepared);
+            m_day = today;
+            ++m_runs;
+            return m_report;
+        }
+    }
     m_report = std::make_shared<const SecurityReport>(analyseVault(current));
     m_day = today;
     ++m_runs;

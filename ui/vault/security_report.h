@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,12 @@ public:
     // The report of the store's current document.
     std::shared_ptr<const SecurityReport> report();
 
+    // Starts the analysis of the store's current document on a pool thread,
+    // for report() to take (waiting for the rest of it if need be) instead
+    // of making it then: a vault just opened has its screens to build
+    // meanwhile. A report that is no longer the document's is dropped.
+    void prepare();
+
     // How many times an analysis was made (tests: readers share one).
     int runs() const { return m_runs; }
 
@@ -79,9 +86,13 @@ signals:
 private:
     explicit SecurityAnalysis(VaultStore* store);
 
+    using Report = std::shared_ptr<const SecurityReport>;
+
     QPointer<VaultStore> m_store;
-    std::shared_ptr<const SecurityReport> m_report;
+    Report m_report;
     QDate m_day;
+    std::future<Report> m_pending; // of prepare(), for m_pendingDay
+    QDate m_pendingDay;
     int m_runs = 0;
 };
 

@@ -267,6 +267,39 @@ TEST_F(SecurityStoreTest, OneAnalysisPerItemsVersionSharedByEveryReader)
     EXPECT_EQ(analysis->runs(), 2);
 }
 
+// An analysis started ahead is the one readers get, and only while it is
+// still the document's and the day's.
+TEST_F(SecurityStoreTest, AnAnalysisStartedAheadIsTakenWhileItStillHolds)
+{
+    SecurityAnalysis* analysis = SecurityAnalysis::of(store.get());
+    analysis->prepare();
+    analysis->prepare(); // one at a time
+    const auto prepared = analysis->report();
+    EXPECT_EQ(analysis->runs(), 1);
+    EXPECT_EQ(prepared->weak.size(), 1);
+    EXPECT_EQ(prepared->reusedCount(), 2);
+    EXPECT_EQ(analysis->report(), prepared);
+
+    // The items change while it runs: a new analysis of the new items.
+    analysis->prepare();
+    change(withoutItem("weak"));
+    const auto afterChange = analysis->report();
+    EXPECT_TRUE(afterChange->weak.isEmpty());
+    EXPECT_EQ(afterChange->logins.size(), 3);
+
+    // Started on another day than it is read: ages count from the new day.
+    EXPECT_TRUE(afterChange->old.isEmpty());
+    change(withoutItem("ok"));
+    analysis->prepare();
+    ScopedClock aYearLater(kNow.addDays(365));
+    const int runs = analysis->runs();
+    const auto later = analysis->report();
+    EXPECT_EQ(analysis->runs(), runs + 1);
+    EXPECT_EQ(later->logins.size(), 2);
+    EXPECT_EQ(later->old.size(), 2);
+    EXPECT_EQ(analysis->report(), later);
+}
+
 TEST_F(SecurityStoreTest, RowsFollowTheDocumentAsAModel)
 {
     SecurityModel page;
