@@ -16,7 +16,6 @@
 #include <iterator>
 #include <random>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 namespace lonta {
@@ -86,8 +85,9 @@ template <typename List> struct Slice {
 
 // Elements [first, last) of `list` in `text` when every one is an object:
 // each read where it lies, with no copy of the slice and no array around
-// them (a plain item straight from its text, any other record parsed first). Nothing when one is not an
-// object or does not parse, or when what lies between two is not a comma.
+// them (a plain record straight from its text, any other parsed first).
+// Nothing when one is not an object or does not parse, or when what lies
+// between two is not a comma.
 template <typename List>
 std::optional<List> readEachRecord(
     QByteArrayView text, const DocumentTextScan::List& list, qsizetype first, qsizetype last)
@@ -104,10 +104,10 @@ std::optional<List> readEachRecord(
         }
         if (text.at(element.begin) != '{')
             return std::nullopt;
-        if constexpr (std::is_same_v<Record, VaultItem>) {
-            if (std::optional<VaultItem> item
-                = VaultItem::fromPlainText(text.sliced(element.begin, element.end - element.begin))) {
-                records.append(std::move(*item));
+        if constexpr (requires { Record::fromPlainText(QByteArrayView()); }) {
+            if (std::optional<Record> record
+                = Record::fromPlainText(text.sliced(element.begin, element.end - element.begin))) {
+                records.append(std::move(*record));
                 continue;
             }
         }

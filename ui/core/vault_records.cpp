@@ -2,11 +2,15 @@
 
 #include "json_writer.h"
 
+#include <QCborValue>
 #include <QJsonArray>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace lonta {
@@ -64,10 +68,30 @@ bool allOfKind(const QJsonArray& array, QJsonValue::Type kind)
     return true;
 }
 
+// Whether a stored number is written as the record writes the double read
+// from it. Not so for an integer beyond 2^53, which a double does not hold
+// exactly, nor for a whole number stored with a fraction or an exponent
+// ("1e15" writes as 1e+15, the double as 1000000000000000): those keep their
+// stored form.
+bool numberKeepsItsForm(const QJsonValue& stored)
+{
+    constexpr qint64 kExact = qint64(1) << 53;
+    const QCborValue number = QCborValue::fromJsonValue(stored);
+    if (number.isInteger())
+        return number.toInteger() >= -kExact && number.toInteger() <= kExact;
+    const double d = number.toDouble();
+    if (d != std::trunc(d) || !(std::abs(d) < 0x1p63))
+        return true; // a double either way
+    QByteArray asStored;
+    QByteArray asRecord;
+    JsonWriter(asStored).value(stored);
+    JsonWriter(asRecord).number(d);
+    return asStored == asRecord;
+}
+
 // Reads each member leniently (a missing member or one of another type reads
 // as its fallback), and notes which members the object held and whether each
-// in the form the record writes it (a number never is: its stored form
-// stays); see MayBePlain.
+// in the form the record writes it; see MayBePlain.
 template <typename R> struct Reader {
     const QJsonObject& o;
     R& r;
@@ -96,7 +120,7 @@ template <typename R> struct Reader {
     {
         const QJsonValue v = o.value(key);
         r.*m = v.isDouble() ? v.toDouble() : fallback;
-        held(v, false);
+        held(v, v.isDouble() && numberKeepsItsForm(v));
     }
     void field(QLatin1String key, bool R::*m, bool fallback)
     {
@@ -329,11 +353,12 @@ template <typename R> R read(const QJsonObject& o)
 // throw the object away, is most of what opening a large document costs. A
 // plain record's object is a strict subset of JSON, read here without one: at
 // most 64 members, none named twice and none with an escape in its name, each
-// a text, a flag, null or a list (of texts, or of objects that are plain
-// records in their turn), and no numbers. Anything else, and anything not
-// sure to read exactly as the JSON parser reads it (a control character in a
-// text, an escaped surrogate or NUL, a byte order mark), gives up, and the caller parses the
-// text: which reads the record or reports the fault.
+// a text, a flag, null, a number in the form the record writes it, or a list
+// (of texts, or of objects that are plain records in their turn). Anything
+// else, and anything not sure to read exactly as the JSON parser reads it (a
+// control character in a text, an escaped surrogate or NUL, a byte order
+// mark), gives up, and the caller parses the text: which reads the record or
+// reports the fault.
 
 bool isJsonSpace(char c)
 {
@@ -534,12 +559,52 @@ const char* nestedEnd(const char* at, const char* end)
 
 struct PlainMember {
     QByteArrayView key;
-    char kind = 0; // '"' a text, '[' a list, 't' 'f' 'n' true, false, null
+    char kind = 0; // '"' a text, '0' a number, '[' a list, 't' 'f' 'n' true, false, null
     RawText text;
+    QByteArrayView number;
     QByteArrayView list; // from its opening bracket to its closing one
 };
 
 using PlainMembers = QVarLengthArray<PlainMember, 40>;
+
+// The characters of the number at `at`, as far as they go; read by
+// readNumber().
+QByteArrayView takeNumber(PlainText& t)
+{
+    const char* begin = t.at;
+    while (t.at < t.end
+        && ((*t.at >= '0' && *t.at <= '9') || *t.at == '-' || *t.at == '+' || *t.at == '.' || *t.at == 'e'
+            || *t.at == 'E'))
+        ++t.at;
+    return QByteArrayView(begin, t.at);
+}
+
+// The value of a number written exactly as the record writes its double
+// (an integer up to 2^53 in its digits, any other number in its shortest
+// form): the parser reads such a text as the same value, which keeps its
+// form. Nothing for any other text.
+std::optional<double> readNumber(QByteArrayView text)
+{
+    constexpr qint64 kExact = qint64(1) << 53;
+    const char* begin = text.begin();
+    const char* end = text.end();
+    if (std::none_of(begin, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+        qint64 n = 0;
+        const auto [at, fault] = std::from_chars(begin, end, n);
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), n);
+        if (fault != std::errc() || at != end || n < -kExact || n > kExact
+            || std::string_view(digits, written.ptr) != std::string_view(begin, end))
+            return std::nullopt;
+        return double(n);
+    }
+    double d = 0;
+    const auto [at, fault] = std::from_chars(begin, end, d);
+    if (fault != std::errc() || at != end || !std::isfinite(d) || (d == std::trunc(d) && std::abs(d) < 0x1p63)
+        || QByteArray::number(d, 'g', QLocale::FloatingPointShortest) != text)
+        return std::nullopt;
+    return d;
+}
 
 bool takeMembers(PlainText& t, PlainMembers& members)
 {
@@ -583,7 +648,12 @@ bool takeMembers(PlainText& t, PlainMembers& members)
                 return false;
             break;
         default:
-            return false; // a number or an object: never plain
+            if (m.kind != '-' && (m.kind < '0' || m.kind > '9'))
+                return false; // an object: never plain
+            m.kind = '0';
+            m.number = takeNumber(t);
+            if (m.number.isEmpty())
+                return false;
         }
         if (members.size() == 64)
             return false;
@@ -675,9 +745,14 @@ template <typename R> struct PlainTextReader {
     }
     void field(QLatin1String key, double R::*m, double fallback)
     {
-        if (member(key))
-            plain = false;
+        const PlainMember* v = member(key);
         r.*m = fallback;
+        if (!v)
+            return;
+        const std::optional<double> number = v->kind == '0' ? readNumber(v->number) : std::nullopt;
+        plain = number.has_value();
+        if (number)
+            r.*m = *number;
     }
     void field(QLatin1String key, bool R::*m, bool fallback)
     {
@@ -1051,6 +1126,10 @@ QJsonObject Payment::toJson() const
 Subscription Subscription::fromJson(const QJsonObject& o)
 {
     return read<Subscription>(o);
+}
+std::optional<Subscription> Subscription::fromPlainText(QByteArrayView text)
+{
+    return readPlainText<Subscription>(text);
 }
 QJsonObject Subscription::toJson() const
 {

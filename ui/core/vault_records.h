@@ -142,6 +142,8 @@ struct Payment {
     QString note;
     bool isAuto = false; // JSON member "auto"
     QJsonObject source;
+    bool plain = false; // as an item's: see VaultItem
+    quint64 plainMembers = 0;
 
     static Payment fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
@@ -171,8 +173,12 @@ struct Subscription {
     QString updatedAt;
     QString cancelledAt; // DayString
     QJsonObject source;
+    bool plain = false; // as an item's: see VaultItem
+    quint64 plainMembers = 0;
 
     static Subscription fromJson(const QJsonObject& object);
+    // As VaultItem::fromPlainText.
+    static std::optional<Subscription> fromPlainText(QByteArrayView text);
     QJsonObject toJson() const;
     bool operator==(const Subscription&) const = default;
 };

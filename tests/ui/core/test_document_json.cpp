@@ -291,6 +291,24 @@ TEST(DocumentJsonTest, PlainItemsWriteAsFromTheirObjects)
     }
 }
 
+// Reads `text` straight when `readsStraight`, and then as the record read
+// from its parsed object (which is plain) reads and writes.
+template <typename R> void expectReadsStraightAsItsObject(const char* text, bool readsStraight)
+{
+    SCOPED_TRACE(text);
+    const std::optional<R> straight = R::fromPlainText(QByteArray(text));
+    EXPECT_EQ(straight.has_value(), readsStraight);
+    if (!straight)
+        return;
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray(text), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    const R expected = R::fromJson(parsed.object());
+    ASSERT_TRUE(expected.plain);
+    EXPECT_EQ(*straight, expected);
+    EXPECT_EQ(straight->toJson(), expected.toJson());
+}
+
 // A plain item read straight from its text is the item read from the parsed
 // object, nested records included; every text the reader is not sure of is
 // left to the parser, and broken text never reads.
@@ -351,19 +369,87 @@ TEST(DocumentJsonTest, PlainItemTextReadsAsItsObject)
         {R"({"name":"\u12"})", false},
         {R"({"name":"\u12G4"})", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const QByteArray text(c.text);
-        const std::optional<VaultItem> straight = VaultItem::fromPlainText(text);
-        EXPECT_EQ(straight.has_value(), c.readsStraight);
-        QJsonParseError error;
-        const QJsonDocument parsed = QJsonDocument::fromJson(text, &error);
-        if (!straight)
-            continue;
-        ASSERT_EQ(error.error, QJsonParseError::NoError);
-        const VaultItem expected = VaultItem::fromJson(parsed.object());
-        ASSERT_TRUE(expected.plain);
-        EXPECT_EQ(*straight, expected);
-        EXPECT_EQ(straight->toJson(), expected.toJson());
+    for (const Case& c : cases)
+        expectReadsStraightAsItsObject<VaultItem>(c.text, c.readsStraight);
+}
+
+// Numbers read straight only in the form the record writes them; any other
+// form is the parser's, and keeps its stored form when written.
+TEST(DocumentJsonTest, PlainSubscriptionTextReadsAsItsObject)
+{
+    struct Case {
+        const char* text;
+        bool readsStraight;
+    };
+    const Case cases[] = {
+        {R"({"id":"s1","name":"Music","price":15,"cycleDays":30,"reminderDays":3,"cardId":null,
+            "payments":[{"id":"p1","date":"2025-01-01","amount":9.99,"auto":true,"currency":"USD","note":""},
+            {"amount":-5}]})",
+            true},
+        {R"({"price":0.1})", true},
+        {R"({"price":1e-05})", true},
+        {R"({"price":1e+20})", true},
+        {R"({"price":-9007199254740992})", true},
+        {R"({"price":12.50})", false},
+        {R"({"price":1.5e3})", false},
+        {R"({"price":1e15})", false},
+        {R"({"price":9007199254740993})", false},
+        {R"({"price":-0})", false},
+        {R"({"price":015})", false},
+        {R"({"price":+1})", false},
+        {R"({"price":1.})", false},
+        {R"({"price":"15"})", false},
+        {R"({"price":15 ,"name":"n"})", true},
+        {R"({"price":1-2})", false},
+        {R"({"payments":[{"amount":12.50}]})", false},
+    };
+    for (const Case& c : cases)
+        expectReadsStraightAsItsObject<Subscription>(c.text, c.readsStraight);
+}
+
+// A subscription read from an object plain as far as its numbers go writes,
+// before and after a change, what it writes when it keeps that object.
+TEST(DocumentJsonTest, PlainSubscriptionsWriteAsFromTheirObjects)
+{
+    Translator::setLanguage(QStringLiteral("en"));
+    const QString prices[] = {"15", "9.99", "12.50", "1e15", "5.0", "9007199254740993", "1e+20", "-0"};
+    const std::function<void(Subscription&)> changes[] = {
+        [](Subscription&) {},
+        [](Subscription& s) { s.price = 20; },
+        [](Subscription& s) { s.cycleDays = 7.5; },
+        [](Subscription& s) { s.payments.first().amount += 1; },
+        [](Subscription& s) { s.payments.clear(); },
+        [](Subscription& s) { s.name = QStringLiteral("Renamed"); },
+    };
+    const auto open = [](const QString& subscription) {
+        return openDocumentText(QStringLiteral(R"({"subscriptions":[%1]})").arg(subscription).toUtf8())
+            .value();
+    };
+    for (const QString& price : prices) {
+        const QString object = QStringLiteral(
+            R"({"id":"s1","price":%1,"cycleDays":30,"payments":[{"id":"p1","amount":%1,"date":"2025-01-01"}]})")
+                                   .arg(price);
+        const VaultDocument plain = open(object);
+        const VaultDocument kept = open(QString(object).insert(object.size() - 1, R"(,"zz":1)"));
+        ASSERT_FALSE(kept.subscriptions().at(0).plain);
+        for (std::size_t c = 0; c < std::size(changes); ++c) {
+            SCOPED_TRACE(std::to_string(c) + " " + object.toStdString());
+            const auto edit = [&](const VaultDocument& d) {
+                SubscriptionList list = d.subscriptions();
+                Subscription s = list.at(0);
+                changes[c](s);
+                list.replace(0, s);
+                return d.withSubscriptions(list);
+            };
+            const VaultDocument a = edit(plain);
+            const VaultDocument b = edit(kept);
+            QJsonObject expected = b.subscriptions().at(0).toJson();
+            expected.remove(QStringLiteral("zz"));
+            EXPECT_EQ(a.subscriptions().at(0).toJson(), expected);
+            QByteArray text = b.toJson();
+            text.replace(R"(,"zz":1)", "");
+            EXPECT_EQ(a.toJson(), text);
+            EXPECT_EQ(a.toJson(), objectText(a));
+        }
     }
 }

@@ -255,7 +255,7 @@ TEST_F(SubscriptionOps, ChangesRoundTripThroughTheStoredForm)
     EXPECT_EQ(s.source.value(QStringLiteral("futureField")).toString(), QStringLiteral("kept"));
     ASSERT_EQ(s.payments.size(), 2);
     EXPECT_EQ(s.payments.last().date, kToday);
-    EXPECT_EQ(s.payments.last().source.value(QStringLiteral("auto")), QJsonValue(false));
-    EXPECT_EQ(s.payments.last().source.value(QStringLiteral("note")), QJsonValue(QString()));
+    EXPECT_EQ(s.payments.last().toJson().value(QStringLiteral("auto")), QJsonValue(false));
+    EXPECT_EQ(s.payments.last().toJson().value(QStringLiteral("note")), QJsonValue(QString()));
     EXPECT_EQ(s.nextBillingDate, QStringLiteral("2025-04-15"));
 }
