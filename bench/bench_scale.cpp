@@ -175,6 +175,16 @@ void BM_OpenDocumentText(benchmark::State& state)
     describe(state, f);
 }
 
+// The pass over the text that finds where the long lists' elements lie,
+// before they are read side by side.
+void BM_ScanText(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scanDocumentText(f.text));
+    describe(state, f);
+}
+
 // The two steps of opening the text: the JSON parse (with the one pass that
 // reads what the parser does not tell) ...
 void BM_ParseText(benchmark::State& state)
@@ -346,6 +356,7 @@ BENCHMARK(BM_OpenDocumentText)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_ScanText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentMemory)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)

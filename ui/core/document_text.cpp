@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 
 namespace lonta {
 
@@ -26,11 +27,21 @@ bool isSpace(char c)
 // or the end of the text when it is not closed.
 qsizetype stringEnd(QByteArrayView text, qsizetype at)
 {
-    for (qsizetype i = at + 1; i < text.size(); ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '"')
-            return i + 1;
+    // Texts are most of a document: each quote is found with memchr, and is
+    // the closing one unless an odd number of backslashes stands before it.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* from = begin + at + 1;
+    while (from < end) {
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', end - from));
+        if (!quote)
+            break;
+        const char* escapes = quote;
+        while (escapes > from && escapes[-1] == '\\')
+            --escapes;
+        if ((quote - escapes) % 2 == 0)
+            return quote - begin + 1;
+        from = quote + 1;
     }
     return text.size();
 }

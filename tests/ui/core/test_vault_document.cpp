@@ -328,7 +328,7 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
             parts.append(i == oddAt
                     ? odd
                     : QStringLiteral(R"({"fields":[{"hidden":true,"id":"c%1","label":"PIN"}],)"
-                                     R"("folderId":null,"id":"i%1","name":"N\n[%1] \"}\"",)"
+                                     R"("folderId":null,"id":"i%1","name":"N\n[%1] \"}\" \\",)"
                                      R"("urls":["a,b"]})")
                           .arg(i));
         return "[" + parts.join(',') + "]";
@@ -381,12 +381,16 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         const QJsonDocument whole = QJsonDocument::fromJson(text, &parseError);
         QString error;
         const auto doc = openDocumentText(text, &error);
+        const bool plain = QByteArray(c.what).startsWith("plain");
         if (parseError.error != QJsonParseError::NoError) {
+            EXPECT_FALSE(plain) << c.what;
             EXPECT_FALSE(doc) << c.what;
             EXPECT_EQ(error, parseError.errorString()) << c.what;
             continue;
         }
         ASSERT_TRUE(doc) << c.what << qPrintable(error);
+        if (plain)
+            EXPECT_TRUE(doc->items().first().plain) << c.what;
         const VaultDocument expected = normaliseDocument(whole.object());
         EXPECT_EQ(doc->items(), expected.items()) << c.what;
         EXPECT_EQ(doc->subscriptions(), expected.subscriptions()) << c.what;
