@@ -17,9 +17,10 @@
 #include "vault/vault_keyring.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace lonta;
@@ -74,7 +75,10 @@ void BM_UnlockToMainLayout(benchmark::State& state)
         app.typeInto(input, kPassword);
 
         // The moments are taken where they happen, not where the wait
-        // notices them.
+        // notices them; and the wait is an event loop that wakes as the app's
+        // does (a polling wait would sleep between its looks).
+        QEventLoop wait;
+        QTimer::singleShot(60000, &wait, &QEventLoop::quit);
         QElapsedTimer timer;
         qint64 unlockedAt = -1;
         qint64 framedAt = -1;
@@ -83,12 +87,16 @@ void BM_UnlockToMainLayout(benchmark::State& state)
                 unlockedAt = timer.nsecsElapsed();
         });
         const auto framed = QObject::connect(app.window(), &QQuickWindow::frameSwapped, [&] {
-            if (framedAt < 0 && app.item(QStringLiteral("mainLayout")) && pageShown(app))
+            if (framedAt < 0 && app.item(QStringLiteral("mainLayout")) && pageShown(app)) {
                 framedAt = timer.nsecsElapsed();
+                QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+            }
         });
         timer.start();
         app.key(Qt::Key_Return);
-        const bool shown = QTest::qWaitFor([&] { return framedAt >= 0; }, 60000);
+        if (framedAt < 0)
+            wait.exec();
+        const bool shown = framedAt >= 0;
         QObject::disconnect(unlocked);
         QObject::disconnect(framed);
         if (!shown) {
