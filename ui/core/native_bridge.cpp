@@ -1,6 +1,7 @@
 #include "native_bridge.h"
 
 #include "error_message.h"
+#include "hex_digit.h"
 #include "translator.h"
 #include "vault/vault_state.h"
 #include "vault_document.h"
@@ -147,17 +148,6 @@ char32_t readUtf8(std::string_view text, std::size_t& i)
     return code;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads a JSON string, quotes included, straight into UTF-16: the document
 // text of an unlock passes through here, and a general parser would leave
 // copies of it that nobody can wipe. False when it is not a JSON string.
@@ -203,7 +193,7 @@ bool readJsonString(std::string_view json, QString& out)
                     return false;
                 char16_t unit = 0;
                 for (int k = 0; k < 4; ++k) {
-                    const int digit = hexDigit(body[i + std::size_t(k)]);
+                    const int digit = hexDigitValue(body[i + std::size_t(k)]);
                     if (digit < 0)
                         return false;
                     unit = char16_t((unit << 4) | digit);

@@ -1,5 +1,6 @@
 #include "vault_records.h"
 
+#include "hex_digit.h"
 #include "json_writer.h"
 
 #include <QCborValue>
@@ -437,17 +438,6 @@ bool takeText(PlainText& t, RawText& text)
     return false;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool appendUtf8(QByteArrayView bytes, QString& out)
 {
     if (bytes.isEmpty())
@@ -512,7 +502,7 @@ bool decodeText(const RawText& text, QString& out)
             if (end - at < 4)
                 return false;
             for (int i = 0; i < 4; ++i) {
-                const int digit = hexDigit(*at++);
+                const int digit = hexDigitValue(*at++);
                 if (digit < 0)
                     return false;
                 c = char16_t(c << 4 | digit);
