@@ -2,7 +2,6 @@
 
 #include "vault/file_io.h"
 #include "vault/os_error.h"
-#include "vault/utf8.h"
 #include "vault/vault_file.h"
 #include "vault/vault_keyring.h"
 #include "vault/vault_path.h"
@@ -215,16 +214,16 @@ void vault_read_ahead(VaultState& state, const DataDirResolver& dirs)
         if (!path || state.is_unlocked())
             return;
         Result<std::string> text = read_whole_file(path.value());
-        if (!text || !is_valid_utf8(text.value()))
+        if (!text)
             return;
-        std::optional<VaultFile> file = parse_vault_file(text.value());
+        Result<VaultFile> file = read_vault_text(text.value());
         if (!file)
             return;
         auto ahead = std::make_shared<ReadAhead>();
         ahead->path = path.value();
         ahead->size = text.value().size();
         ahead->head = text.value().substr(0, kHeadBytes);
-        ahead->file = std::move(*file);
+        ahead->file = std::move(file).value();
         state.keep_read_ahead(std::move(ahead));
     } catch (const std::exception&) {
         state.drop_read_ahead();

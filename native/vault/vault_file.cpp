@@ -344,9 +344,14 @@ Result<VaultFile> read_vault_file(const std::filesystem::path& path)
     Result<std::string> text = read_whole_file(path);
     if (!text)
         return Failure{"read_failed:" + text.error()};
-    if (!is_valid_utf8(text.value()))
+    return read_vault_text(text.value());
+}
+
+Result<VaultFile> read_vault_text(std::string_view text)
+{
+    if (!is_valid_utf8(text))
         return Failure{"read_failed:stream did not contain valid UTF-8"};
-    std::optional<VaultFile> file = parse_vault_file(text.value());
+    std::optional<VaultFile> file = parse_vault_file(text);
     if (!file)
         return Failure{"invalid_vault"};
     return std::move(*file);

@@ -34,6 +34,9 @@ std::string serialise_vault_file(const VaultFile& file);
 
 // Fails with "read_failed:<system text>" or "invalid_vault".
 Result<VaultFile> read_vault_file(const std::filesystem::path& path);
+// The vault file whose whole content is `text`, as read_vault_file reads it
+// once it has the text.
+Result<VaultFile> read_vault_text(std::string_view text);
 
 // Atomic replacement through "<target without extension>.lonta.tmp"; fails
 // with "write_failed:<system text>" and leaves the target as it was.

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QThreadPool>
-#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -218,16 +218,11 @@ std::shared_ptr<const SecurityReport> SecurityAnalysis::report()
     // count.
     if (m_report && m_day == today && m_report->document.items().isSharedWith(current.items()))
         return m_report;
-    if (m_pending.valid()) {
-        Report prepared = std::exchange(m_pending, {}).get();
-        if (m_pendingDay == today && prepared->document.items().isSharedWith(current.items())) {
-            m_report = std::move(prepared);
-            m_day = today;
-            ++m_runs;
-            return m_report;
-        }
-    }
-    m_report = std::make_shared<const SecurityReport>(analyseVault(current));
+    Report prepared = m_pending.valid() ? std::exchange(m_pending, {}).get() : nullptr;
+    if (prepared && m_pendingDay == today && prepared->document.items().isSharedWith(current.items()))
+        m_report = std::move(prepared);
+    else
+        m_report = std::make_shared<const SecurityReport>(analyseVault(current));
     m_day = today;
     ++m_runs;
     return m_report;
