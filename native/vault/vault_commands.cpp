@@ -219,11 +219,18 @@ void vault_read_ahead(VaultState& state, const DataDirResolver& dirs)
         Result<VaultFile> file = read_vault_text(text.value());
         if (!file)
             return;
+        Result<SealedVault> sealed = unpack_vault_file(file.value());
+        if (!sealed)
+            return;
         auto ahead = std::make_shared<ReadAhead>();
         ahead->path = path.value();
         ahead->size = text.value().size();
         ahead->head = text.value().substr(0, kHeadBytes);
-        ahead->file = std::move(file).value();
+        ahead->sealed = std::move(sealed).value();
+        if (ahead->sealed.ciphertext.size() > kTagBytes) {
+            ahead->room.assign(ahead->sealed.ciphertext.size() - kTagBytes, '\0');
+            ahead->room.clear(); // keeps its memory
+        }
         state.keep_read_ahead(std::move(ahead));
     } catch (const std::exception&) {
         state.drop_read_ahead();
@@ -238,16 +245,22 @@ CommandResult vault_unlock(
         if (!path)
             return fail(path.error());
         // The file read ahead when it is still the file on disk; a wrong
-        // password leaves it there for the next attempt.
+        // password leaves it there for the next attempt (without its room
+        // for the document, which the first attempt takes).
         const std::shared_ptr<const ReadAhead> ahead = matching_read_ahead(state, path.value());
-        std::optional<VaultFile> read;
+        std::optional<SealedVault> read;
         if (!ahead) {
             Result<VaultFile> file = read_vault_file(path.value());
             if (!file)
                 return fail(file.error());
-            read = std::move(file).value();
+            Result<SealedVault> sealed = unpack_vault_file(file.value());
+            if (!sealed)
+                return fail(sealed.error());
+            read = std::move(sealed).value();
         }
-        Result<OpenedVault> opened = open_vault_file(ahead ? ahead->file : *read, password);
+        Result<OpenedVault> opened = ahead
+            ? open_sealed_vault(ahead->sealed, password, state.take_read_ahead_room())
+            : open_sealed_vault(*read, password);
         if (!opened)
             return fail(opened.error());
         state.drop_read_ahead();

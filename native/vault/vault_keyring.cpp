@@ -60,7 +60,7 @@ Result<VaultFile> seal_document(const VaultKeyring& keyring, std::string_view do
     return file;
 }
 
-Result<OpenedVault> open_vault_file(const VaultFile& file, std::string_view password)
+Result<SealedVault> unpack_vault_file(const VaultFile& file)
 {
     if (file.version != 1)
         return Failure{"unsupported_version"};
@@ -71,22 +71,36 @@ Result<OpenedVault> open_vault_file(const VaultFile& file, std::string_view pass
     const auto nonce = decode_exact<kNonceBytes>(file.nonce);
     if (!nonce)
         return Failure{"corrupt_vault"};
-    const auto ciphertext = base64_decode(file.ciphertext);
+    auto ciphertext = base64_decode(file.ciphertext);
     if (!ciphertext)
         return Failure{"corrupt_vault"};
+    return SealedVault{file.kdf, *salt, *nonce, std::move(*ciphertext)};
+}
 
-    Result<SecretKey> key = derive_key(password, *salt, file.kdf);
+Result<OpenedVault> open_sealed_vault(const SealedVault& sealed, std::string_view password, std::string room)
+{
+    Result<SecretKey> key = derive_key(password, sealed.salt, sealed.kdf);
     if (!key)
         return key.failure();
 
-    OpenedVault opened{SecretString{}, VaultKeyring{std::move(key).value(), *salt, file.kdf}};
+    OpenedVault opened{
+        SecretString{std::move(room)}, VaultKeyring{std::move(key).value(), sealed.salt, sealed.kdf}};
     // Decrypted straight into the text we hand back, so no other copy of the
     // document is left in memory; it is wiped if it is not handed back.
-    if (!aead_open(opened.keyring.key.data(), *nonce, magic_bytes(), *ciphertext, opened.document.str()))
+    if (!aead_open(
+            opened.keyring.key.data(), sealed.nonce, magic_bytes(), sealed.ciphertext, opened.document.str()))
         return Failure{"wrong_password"};
     if (!is_valid_utf8(opened.document.view()))
         return Failure{"corrupt_vault"};
     return opened;
+}
+
+Result<OpenedVault> open_vault_file(const VaultFile& file, std::string_view password)
+{
+    const Result<SealedVault> sealed = unpack_vault_file(file);
+    if (!sealed)
+        return sealed.failure();
+    return open_sealed_vault(sealed.value(), password);
 }
 
 } // namespace lonta::vault

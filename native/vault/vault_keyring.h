@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace lonta::vault {
 
@@ -39,6 +41,24 @@ struct OpenedVault {
     SecretString document;
     VaultKeyring keyring;
 };
+
+// A vault file with its parts decoded: all an unlock needs besides the
+// password. Nothing in it is secret.
+struct SealedVault {
+    KdfParams kdf;
+    Salt salt{};
+    Nonce nonce{};
+    std::vector<std::uint8_t> ciphertext; // the encrypted document and its tag
+};
+
+// "unsupported_version" or "corrupt_vault".
+Result<SealedVault> unpack_vault_file(const VaultFile& file);
+
+// "corrupt_vault", "wrong_password" or a failure text of the password hash.
+// The document is decrypted into `room` when it is large enough: memory
+// made ready beforehand, so that the unlock does not wait for fresh pages.
+Result<OpenedVault> open_sealed_vault(
+    const SealedVault& sealed, std::string_view password, std::string room = {});
 
 // "unsupported_version", "corrupt_vault", "wrong_password" or a failure
 // text of the password hash.

@@ -1,5 +1,7 @@
 #include "vault/vault_state.h"
 
+#include <utility>
+
 namespace lonta::vault {
 
 bool VaultState::is_unlocked() const
@@ -20,7 +22,7 @@ void VaultState::lock()
     m_keyring.reset();
 }
 
-void VaultState::keep_read_ahead(std::shared_ptr<const ReadAhead> read)
+void VaultState::keep_read_ahead(std::shared_ptr<ReadAhead> read)
 {
     std::lock_guard guard(m_mutex);
     m_readAhead = std::move(read);
@@ -30,6 +32,12 @@ std::shared_ptr<const ReadAhead> VaultState::read_ahead() const
 {
     std::lock_guard guard(m_mutex);
     return m_readAhead;
+}
+
+std::string VaultState::take_read_ahead_room()
+{
+    std::lock_guard guard(m_mutex);
+    return m_readAhead ? std::exchange(m_readAhead->room, std::string()) : std::string();
 }
 
 void VaultState::drop_read_ahead()

@@ -20,13 +20,16 @@ struct ReadAhead {
     std::filesystem::path path;
     std::uintmax_t size = 0;
     std::string head;
-    VaultFile file;
+    SealedVault sealed;
+    // Memory for the document, its pages already touched: fresh pages cost
+    // the unlock as much as decrypting into them. Empty once an unlock took it.
+    std::string room;
 };
 
 // Whether a vault is open, and the key of the open vault. One per process,
 // created locked. One mutex guards the keyring; every method may be called
 // from any thread. The password and the document are never kept here (a
-// file read ahead holds only what the disk holds).
+// file read ahead holds only what the disk holds, and empty room).
 class VaultState {
 public:
     VaultState() = default;
@@ -42,8 +45,10 @@ public:
     // Discards the keyring, zeroing its key. Locking a locked state is fine.
     void lock();
 
-    void keep_read_ahead(std::shared_ptr<const ReadAhead> read);
+    void keep_read_ahead(std::shared_ptr<ReadAhead> read);
     std::shared_ptr<const ReadAhead> read_ahead() const;
+    // The read's room for the document, for the one unlock that uses it.
+    std::string take_read_ahead_room();
     void drop_read_ahead();
 
     // Runs `action` with the lock held, handing it the keyring slot. For
@@ -58,7 +63,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::optional<VaultKeyring> m_keyring;
-    std::shared_ptr<const ReadAhead> m_readAhead;
+    std::shared_ptr<ReadAhead> m_readAhead;
 };
 
 } // namespace lonta::vault

@@ -50,6 +50,32 @@ TEST(OpenVaultFile, OpensWhatWasSealed)
     EXPECT_EQ(base64_encode(opened->keyring.salt), file.salt);
 }
 
+TEST(OpenVaultFile, DecryptsIntoTheRoomItIsGiven)
+{
+    const Result<SealedVault> sealed = unpack_vault_file(seal(kPassword, kDocument));
+    ASSERT_TRUE(sealed.ok()) << sealed.error();
+    const struct {
+        const char* why;
+        std::string room;
+        bool inPlace;
+    } cases[] = {
+        {"none", std::string(), false},
+        {"too small", std::string(3, 'x'), false},
+        {"large enough, holding other text", std::string(kDocument.size() + 40, 'x'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string room = c.room;
+        const char* memory = room.data();
+        Result<OpenedVault> opened = open_sealed_vault(sealed.value(), kPassword, std::move(room));
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        EXPECT_EQ(opened->document.view(), kDocument);
+        EXPECT_EQ(opened->document.view().data() == memory, c.inPlace);
+    }
+    EXPECT_EQ(
+        open_sealed_vault(sealed.value(), "wrong password", std::string(64, 'x')).error(), "wrong_password");
+}
+
 TEST(OpenVaultFile, OpensTheCommittedFixture)
 {
     // A file sealed by an earlier build: pins the format, the label and the
