@@ -63,7 +63,7 @@ bool hasInsecureAddress(const QStringList& urls)
 {
     static const QString scheme = QStringLiteral("http://");
     for (const QString& url : urls) {
-        if (url.trimmed().startsWith(scheme, Qt::CaseInsensitive))
+        if (QStringView(url).trimmed().startsWith(scheme, Qt::CaseInsensitive))
             return true;
     }
     return false;

@@ -43,10 +43,19 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool containsAny(const QString& text, const QStringList& needles)
+// One pass over the text, trying at each place only the needles that start
+// with its character: the security report rates thousands of passwords, and
+// searching the whole text once per needle was most of its time.
+bool containsAny(QStringView text, const QStringList& needles)
 {
-    return std::any_of(
-        needles.begin(), needles.end(), [&](const QString& needle) { return text.contains(needle); });
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QStringView rest = text.sliced(at);
+        for (const QString& needle : needles) {
+            if (needle.front() == rest.front() && rest.startsWith(needle))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool hasTripleRun(const QString& text)

@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, StrengthTable,
         StrengthCase{"punctuation counts as other", u"kfmqtwrynvh!", 3, 71},
         StrengthCase{"club name", u"galatasaray", 0, 21},
         StrengthCase{"club name with year", u"Fenerbahce1907", 1, 33},
-        StrengthCase{"run of one letter", u"aaaa", 0, 14}),
+        StrengthCase{"run of one letter", u"aaaa", 0, 14},
+        StrengthCase{"sequence at the very end", u"kfmtrynvhxzabc", 2, 53},
+        StrengthCase{"common word cut short by the end", u"kfmtrynvhxzpasswor", 4, 85}),
     [](const testing::TestParamInfo<StrengthCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
