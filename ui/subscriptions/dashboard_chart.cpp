@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QHoverEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,8 @@ using L = SpendingChartLayout;
 
 constexpr double kFadedOpacity = 0.55;
 constexpr double kLabelGap = 6; // between the drawing area and the month names
+constexpr double kHatchGap = 5; // between the strokes of a projected bar, along the x axis
+constexpr double kHatchPen = 1.5;
 
 // A bar with its top corners rounded.
 QPainterPath barPath(const QRectF& bar, qreal radius)
@@ -34,6 +37,29 @@ QPainterPath barPath(const QRectF& bar, qreal radius)
     path.lineTo(bar.right(), bar.bottom());
     path.closeSubpath();
     return path;
+}
+
+// One square of the projected bars' hatching, in device pixels: diagonal
+// strokes rising to the right, `gap` apart along the x axis, drawn so that
+// copies of the square join without a seam. Filling a bar with it costs one
+// fill; stroking each line through the bar's outline as a clip cost a
+// rasterisation per line, which the software renderer spreads over threads.
+QImage hatchTile(const QColor& color, qreal gap, qreal penWidth, qreal dpr)
+{
+    const int side = std::max(1, int(std::lround(gap * dpr)));
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, penWidth * dpr, Qt::SolidLine, Qt::FlatCap));
+    // The line x + y = side crosses the square; its neighbours x + y = 0 and
+    // x + y = 2 side touch the two corners it leaves out.
+    for (int k = 0; k <= 2; ++k) {
+        const qreal c = qreal(k * side);
+        painter.drawLine(QPointF(c - side - penWidth * dpr, side + penWidth * dpr),
+            QPointF(c + penWidth * dpr, -penWidth * dpr));
+    }
+    return tile;
 }
 
 QString currentMonthKey()
@@ -320,6 +346,7 @@ void SpendingChartPlot::paint(QPainter* painter)
     painter->drawLine(QPointF(x0, baseY), QPointF(x1, baseY));
 
     const qreal radius = L::kMaxRadius * std::min(u, v);
+    QImage hatch; // made for the first projected bar
     for (qsizetype i = 0; i < m_series.size(); ++i) {
         const QRectF bar = m_layout.bars.value(i);
         if (bar.isNull())
@@ -333,20 +360,21 @@ void SpendingChartPlot::paint(QPainter* painter)
             painter->drawPath(path);
             continue;
         }
-        // Hatched: a pale fill crossed by diagonal strokes, clipped to the bar.
+        // Hatched: a pale fill crossed by diagonal strokes, the strokes
+        // starting from the bar's top left corner.
         QColor pale = m_barColor;
         pale.setAlphaF(0.14f);
         painter->setBrush(pale);
         painter->drawPath(path);
-        painter->save();
-        painter->setClipPath(path);
-        QColor stroke = m_barColor;
-        stroke.setAlphaF(0.8f);
-        painter->setPen(QPen(stroke, 1.5));
-        const qreal gap = 5;
-        for (qreal x = scaled.left() - scaled.height(); x < scaled.right(); x += gap)
-            painter->drawLine(QPointF(x, scaled.bottom()), QPointF(x + scaled.height(), scaled.top()));
-        painter->restore();
+        if (hatch.isNull()) {
+            QColor stroke = m_barColor;
+            stroke.setAlphaF(0.8f);
+            hatch = hatchTile(stroke, kHatchGap, kHatchPen, dpr);
+        }
+        QBrush strokes(hatch);
+        strokes.setTransform(QTransform::fromTranslate(scaled.left(), scaled.top()).scale(1 / dpr, 1 / dpr));
+        painter->setBrush(strokes);
+        painter->drawPath(path);
     }
     painter->setOpacity(1.0);
 

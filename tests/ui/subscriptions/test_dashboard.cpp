@@ -10,7 +10,9 @@
 #include "vault_store.h"
 
 #include <QAbstractItemModelTester>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
@@ -280,6 +282,51 @@ TEST(SpendingChartLayoutTest, ScaleBarsAndSlots)
 
     const auto wide = spendingChartLayout(year.mid(0, 3));
     EXPECT_DOUBLE_EQ(wide.bars[0].width(), 28);
+}
+
+// A recorded bar is solid; a projected one is a pale fill crossed by
+// diagonal strokes that stay inside it; nothing is drawn between them.
+TEST(SpendingChartPlotTest, ProjectedBarsAreHatchedInsideTheirOutline)
+{
+    testing::ensureApp();
+    SpendingChartPlot plot;
+    plot.setWidth(600);
+    plot.setHeight(180);
+    plot.setBarColor(QColor(0, 0, 255));
+    plot.setGridColor(Qt::transparent);
+    plot.setSeries({QVariantMap{{"key", "2020-01"}, {"total", 100.0}, {"projected", false}},
+        QVariantMap{{"key", "2020-02"}, {"total", 100.0}, {"projected", true}}});
+    QImage image(600, 180, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        plot.paint(&painter);
+    }
+    const int y = 120; // well inside both bars, above the month names
+    const int solidX = int(8 + 584 / 4.0); // the centre of the first slot
+    const int hatchedX = int(8 + 3 * 584 / 4.0);
+    EXPECT_EQ(image.pixelColor(solidX, y), QColor(0, 0, 255));
+
+    // Across the hatched bar the blue's strength rises and falls with the
+    // strokes, every 5 px, and never reaches past the bar's edges.
+    const int halfBar = 28 / 2 - 2;
+    int strong = 0;
+    int pale = 0;
+    for (int x = hatchedX - halfBar; x <= hatchedX + halfBar; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        EXPECT_EQ(c.red(), 0);
+        EXPECT_GT(c.alpha(), 0) << "x " << x;
+        if (c.alpha() > 150)
+            ++strong;
+        else if (c.alpha() < 60)
+            ++pale;
+    }
+    EXPECT_GE(strong, 4);
+    EXPECT_GE(pale, 4);
+    for (const int x : {hatchedX - 28, hatchedX + 28, (solidX + hatchedX) / 2})
+        EXPECT_EQ(image.pixelColor(x, y).alpha(), 0) << "x " << x;
+    // Nor above the bar's top.
+    EXPECT_EQ(image.pixelColor(hatchedX, 8).alpha(), 0);
 }
 
 // The dashboard and its chart over an open vault.
