@@ -17,6 +17,8 @@ ToolTip {
         text: root.text
         font: root.font
         color: Theme.tooltipText
+        // Tips name subscriptions and categories as the user typed them.
+        textFormat: Text.PlainText
         wrapMode: Text.Wrap
     }
 

@@ -141,6 +141,29 @@ TestCase {
         tryCompare(tip, "opened", true, 2000);
     }
 
+    Component {
+        id: markupTipComponent
+        ThemedToolTip {
+            text: "<b>Gym</b>"
+        }
+    }
+
+    Component {
+        id: plainTextComponent
+        Text {
+            text: "<b>Gym</b>"
+            textFormat: Text.PlainText
+        }
+    }
+
+    // A tip may carry a subscription's name: it shows as typed, tags and all.
+    function test_tooltipShowsMarkupAsText() {
+        const tip = createTemporaryObject(markupTipComponent, testCase);
+        const plain = createTemporaryObject(plainTextComponent, testCase);
+        plain.font = tip.contentItem.font;
+        compare(tip.contentItem.implicitWidth, plain.implicitWidth);
+    }
+
     function test_tabReachesEveryControl() {
         const row = createTemporaryObject(rowComponent, testCase);
         row.first.forceActiveFocus(Qt.TabFocusReason);
