@@ -262,7 +262,8 @@ BridgeResult toBridgeResult(vault::CommandResult& result)
 // The document an unlock or an import answered, opened here on the worker:
 // from its text as the real vault gives it, else from its JSON string. The
 // text is wiped once read.
-BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& defaults)
+BridgeResult openAnswer(
+    vault::CommandResult& result, const DocumentDefaults& defaults, const ItemsRead& itemsRead)
 {
     if (!result.ok)
         return BridgeResult::failure(QString::fromStdString(result.error));
@@ -281,7 +282,7 @@ BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& de
         wipe(text);
     }
     QString error;
-    std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error);
+    std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error, itemsRead);
     if (result.text)
         wipe(result.value);
     else
@@ -428,20 +429,21 @@ NativeBridge* NativeBridge::create(QQmlEngine* qmlEngine, QJSEngine*)
 }
 
 void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done,
-    std::optional<DocumentDefaults> open)
+    std::optional<DocumentDefaults> open, ItemsRead itemsRead)
 {
     // The answer is also read on the worker: a large unlocked document is
     // parsed there, not on the GUI thread.
     auto answer = std::make_shared<BridgeResult>();
     const bool derives = derivesKey(name);
     m_worker->post(
-        [backend = m_backend, name, args, answer, derives, open = std::move(open)] {
+        [backend = m_backend, name, args, answer, derives, open = std::move(open),
+            itemsRead = std::move(itemsRead)] {
             if (derives && backend->state && !t_asideState)
                 backend->keyAtDerivationStart = installedKey(*backend->state);
             vault::CommandResult result = runCommand(*backend, name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
-            *answer = open ? openAnswer(result, *open) : toBridgeResult(result);
+            *answer = open ? openAnswer(result, *open, itemsRead) : toBridgeResult(result);
             return vault::CommandResult{answer->ok, {}, {}};
         },
         [answer, done = std::move(done)](const vault::CommandResult& outcome) {
@@ -505,11 +507,11 @@ void NativeBridge::unlock(const QString& password, BridgeCallback done)
     run("vault_unlock", std::move(args), std::move(done));
 }
 
-void NativeBridge::unlockDocument(const QString& password, BridgeCallback done)
+void NativeBridge::unlockDocument(const QString& password, BridgeCallback done, ItemsRead itemsRead)
 {
     auto args = std::make_shared<vault::CommandArgs>();
     putUtf8(*args, "password", password);
-    run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current());
+    run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current(), std::move(itemsRead));
 }
 
 void NativeBridge::readAhead()

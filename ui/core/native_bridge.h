@@ -126,8 +126,9 @@ public:
     void unlock(const QString& password, BridgeCallback done);
     // unlock, with the document opened on the worker rather than handed over
     // as text: `done` reads it from `document` (the defaults it fills in are
-    // those in effect at this call).
-    void unlockDocument(const QString& password, BridgeCallback done);
+    // those in effect at this call). `itemsRead` is handed the items on the
+    // worker as soon as they are read (see openDocumentText).
+    void unlockDocument(const QString& password, BridgeCallback done, ItemsRead itemsRead = {});
     // Reads the vault file on the worker while the lock screen waits, so that
     // the unlock that follows need not (the app's own vault only).
     void readAhead();
@@ -221,7 +222,7 @@ private:
         QObject* parent);
     // With `open`, a document answered is opened on the worker with those defaults.
     void run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done,
-        std::optional<DocumentDefaults> open = std::nullopt);
+        std::optional<DocumentDefaults> open = std::nullopt, ItemsRead itemsRead = {});
     void fail(QString error, BridgeCallback done);
     BridgeCallback scriptCallback(const QJSValue& callback);
 

@@ -224,8 +224,8 @@ template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& 
     return joined;
 }
 
-std::optional<VaultDocument> openInSlices(
-    const QByteArray& text, const DocumentTextScan& scan, const DocumentDefaults& defaults)
+std::optional<VaultDocument> openInSlices(const QByteArray& text, const DocumentTextScan& scan,
+    const DocumentDefaults& defaults, const ItemsRead& itemsRead)
 {
     const qsizetype itemSlices = slicesFor(scan.items.elements.size());
     if (itemSlices < 2 || scan.subscriptions.count > 1)
@@ -259,6 +259,10 @@ std::optional<VaultDocument> openInSlices(
     wipe(rest);
 
     std::optional<Slice<ItemList>> itemList = joinSlices(*items);
+    // The subscriptions may still be on their way.
+    const bool handed = itemList && !itemList->stray && itemsRead && error.error == QJsonParseError::NoError;
+    if (handed)
+        itemsRead(itemList->records);
     std::optional<Slice<SubscriptionList>> subscriptionList;
     if (subscriptions)
         subscriptionList = joinSlices(*subscriptions);
@@ -285,6 +289,8 @@ std::optional<VaultDocument> openInSlices(
         document = document.withItems(std::move(itemList->records));
     if (subscriptionList && !straySubscriptions)
         document = document.withSubscriptions(std::move(subscriptionList->records));
+    if (itemsRead && !handed)
+        itemsRead(document.items());
     return document;
 }
 
@@ -543,7 +549,7 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
 }
 
 std::optional<VaultDocument> openDocumentText(
-    const QByteArray& text, const DocumentDefaults& defaults, QString* error)
+    const QByteArray& text, const DocumentDefaults& defaults, QString* error, const ItemsRead& itemsRead)
 {
     const DocumentTextScan scan = scanDocumentText(text);
     if (scan.tooDeep) {
@@ -551,7 +557,7 @@ std::optional<VaultDocument> openDocumentText(
             *error = QStringLiteral("the document nests deeper than %1 levels").arg(kMaxDocumentNesting);
         return std::nullopt;
     }
-    if (auto document = openInSlices(text, scan, defaults))
+    if (auto document = openInSlices(text, scan, defaults, itemsRead))
         return document;
     QJsonParseError parseError;
     const auto json = QJsonDocument::fromJson(text, &parseError);
@@ -565,7 +571,10 @@ std::optional<VaultDocument> openDocumentText(
             *error = QStringLiteral("the document is not a JSON object");
         return std::nullopt;
     }
-    return normaliseDocument(json.object(), storedRateOrder(scan), defaults);
+    VaultDocument document = normaliseDocument(json.object(), storedRateOrder(scan), defaults);
+    if (itemsRead)
+        itemsRead(document.items());
+    return document;
 }
 
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error)

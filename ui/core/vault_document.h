@@ -90,8 +90,13 @@ VaultDocument normaliseDocument(
 // refused before it is parsed.
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error = nullptr);
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error = nullptr);
-std::optional<VaultDocument> openDocumentText(
-    const QByteArray& text, const DocumentDefaults& defaults, QString* error = nullptr);
+// `itemsRead`, when given, is called on the opening thread with the items as
+// soon as they are read, while the rest of the document may still be under
+// way: the very list the document will hold, if it opens. An opening that
+// has to start over calls it again; the last call holds.
+using ItemsRead = std::function<void(const ItemList&)>;
+std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
+    QString* error = nullptr, const ItemsRead& itemsRead = {});
 
 VaultItem newItem(const QString& type, const QString& folderId = {});
 Subscription newSubscription(const QString& currency, const QString& category = {});

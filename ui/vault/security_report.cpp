@@ -185,10 +185,37 @@ SecurityAnalysis::SecurityAnalysis(VaultStore* store)
     });
 }
 
-void SecurityAnalysis::prepare()
+EarlyAnalysis::EarlyAnalysis(QDateTime now)
+    : m_now(std::move(now))
+{
+}
+
+void EarlyAnalysis::start(const ItemList& items)
+{
+    auto promise = std::make_shared<std::promise<Report>>();
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_pending = promise->get_future();
+    }
+    // The report keeps a document of these items alone: they are all that is
+    // analysed, and the store's document will share them.
+    QThreadPool::globalInstance()->start([promise, document = VaultDocument().withItems(items), now = m_now] {
+        promise->set_value(std::make_shared<const SecurityReport>(analyseVault(document, now)));
+    });
+}
+
+void SecurityAnalysis::prepare(EarlyAnalysis* early)
 {
     if (!m_store || m_pending.valid())
         return;
+    if (early) {
+        const std::scoped_lock lock(early->m_mutex);
+        if (early->m_pending.valid()) {
+            m_pending = std::move(early->m_pending);
+            m_pendingDay = early->m_now.toLocalTime().date();
+            return;
+        }
+    }
     auto promise = std::make_shared<std::promise<Report>>();
     m_pending = promise->get_future();
     const QDateTime now = Clock::now();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace lonta {
@@ -55,6 +56,25 @@ std::optional<qint64> parseTimestampMs(const QString& text);
 SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now);
 SecurityReport analyseVault(const VaultDocument& document);
 
+// An analysis started before its store exists, from the items of a document
+// still being opened (ItemsRead), on a pool thread; the store's analysis takes
+// it over in prepare(). `start` may be called from any thread; a later call
+// replaces an earlier one. The moment it analyses at is fixed when it is made.
+class EarlyAnalysis {
+public:
+    explicit EarlyAnalysis(QDateTime now);
+
+    void start(const ItemList& items);
+
+private:
+    friend class SecurityAnalysis;
+    using Report = std::shared_ptr<const SecurityReport>;
+
+    const QDateTime m_now;
+    std::mutex m_mutex;
+    std::future<Report> m_pending;
+};
+
 // The one analysis of the open vault, shared by every screen that shows it
 // (the security report and the dashboard): made when first asked for after
 // the items changed, and again on a new day, since ages and expiry dates move
@@ -73,8 +93,9 @@ public:
     // Starts the analysis of the store's current document on a pool thread,
     // for report() to take (waiting for the rest of it if need be) instead
     // of making it then: a vault just opened has its screens to build
-    // meanwhile. A report that is no longer the document's is dropped.
-    void prepare();
+    // meanwhile. A report that is no longer the document's is dropped. With
+    // an early analysis that has started, that one is taken instead.
+    void prepare(EarlyAnalysis* early = nullptr);
 
     // How many times an analysis was made (tests: readers share one).
     int runs() const { return m_runs; }

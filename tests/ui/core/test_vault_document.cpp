@@ -396,6 +396,13 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         EXPECT_EQ(doc->subscriptions(), expected.subscriptions()) << c.what;
         EXPECT_EQ(doc->toJson(), expected.toJson()) << c.what;
         EXPECT_EQ(doc->toJsonObject(), expected.toJsonObject()) << c.what;
+
+        // The items handed over as soon as they are read are the document's.
+        ItemList handed;
+        const auto early = openDocumentText(
+            text, DocumentDefaults::current(), nullptr, [&](const ItemList& items) { handed = items; });
+        ASSERT_TRUE(early) << c.what;
+        EXPECT_TRUE(handed.isSharedWith(early->items())) << c.what;
     }
 }
 

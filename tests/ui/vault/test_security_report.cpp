@@ -300,6 +300,34 @@ TEST_F(SecurityStoreTest, AnAnalysisStartedAheadIsTakenWhileItStillHolds)
     EXPECT_EQ(analysis->report(), later);
 }
 
+// An analysis started before the store, from the items of a document being
+// opened, is taken over when they are the store's items; otherwise the store
+// analyses its own.
+TEST_F(SecurityStoreTest, AnEarlyAnalysisOfTheStoresItemsIsTakenOver)
+{
+    EarlyAnalysis early(kNow);
+    early.start(store->data().items());
+    SecurityAnalysis* analysis = SecurityAnalysis::of(store.get());
+    analysis->prepare(&early);
+    const auto taken = analysis->report();
+    EXPECT_FALSE(taken->document.isSameAs(store->data())) << "the early one analysed the items alone";
+    EXPECT_EQ(taken->weak.size(), 1);
+    EXPECT_EQ(taken->reusedCount(), 2);
+
+    // Items that only look the same are not the store's.
+    change(withoutItem("weak"));
+    EarlyAnalysis stale(kNow);
+    stale.start(ItemList(store->data().items().begin(), store->data().items().end()));
+    analysis->prepare(&stale);
+    EXPECT_TRUE(analysis->report()->document.isSameAs(store->data()));
+
+    // Nor is one that never started.
+    change(withoutItem("ok"));
+    EarlyAnalysis idle(kNow);
+    analysis->prepare(&idle);
+    EXPECT_TRUE(analysis->report()->document.isSameAs(store->data()));
+}
+
 TEST_F(SecurityStoreTest, RowsFollowTheDocumentAsAModel)
 {
     SecurityModel page;
