@@ -87,7 +87,9 @@ void BM_UnlockToMainLayout(benchmark::State& state)
                 unlockedAt = timer.nsecsElapsed();
         });
         const auto framed = QObject::connect(app.window(), &QQuickWindow::frameSwapped, [&] {
-            if (framedAt < 0 && app.item(QStringLiteral("mainLayout")) && pageShown(app)) {
+            // The layout is made hidden while the key is derived: it counts
+            // once the vault is open and it shows.
+            if (framedAt < 0 && unlockedAt >= 0 && app.item(QStringLiteral("mainLayout")) && pageShown(app)) {
                 framedAt = timer.nsecsElapsed();
                 QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
             }

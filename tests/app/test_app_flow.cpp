@@ -140,6 +140,38 @@ TEST_F(AppFlowTest, FirstRunChecksThenCreatesTheVaultAndOpensIt)
     EXPECT_EQ(app.store()->page(), "dashboard");
 }
 
+// While the key is derived, the unlocked layout is already made, hidden and
+// without a store, its first page in it; a wrong password takes it away, and
+// the right one fills and shows it, with the keyboard in it.
+TEST_F(AppFlowTest, TheUnlockedLayoutIsMadeWhileTheKeyIsDerived)
+{
+    ASSERT_TRUE(app.createVault(kPassword, defaultDocument().toJson()));
+    ASSERT_TRUE(app.load());
+    ASSERT_TRUE(app.waitForState("locked"));
+    EXPECT_FALSE(app.item("mainLayout"));
+
+    submitWithEnter(QStringLiteral("not the password"));
+    QQuickItem* early = app.item("mainLayout");
+    ASSERT_TRUE(early) << "made at once, before the answer";
+    EXPECT_FALSE(early->isVisible());
+    EXPECT_FALSE(early->property("store").value<QObject*>());
+    ASSERT_TRUE(app.item("pageLoader"));
+    EXPECT_TRUE(app.item("pageLoader")->property("item").value<QQuickItem*>());
+    EXPECT_TRUE(app.item("lockScreen"));
+    ASSERT_TRUE(app.waitForState("locked"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.item("mainLayout"); }, 5000));
+    EXPECT_EQ(errorText(), translate("errors.wrong_password"));
+
+    ASSERT_TRUE(unlockThroughTheScreen());
+    QQuickItem* layout = app.item("mainLayout");
+    EXPECT_TRUE(layout->isVisible());
+    EXPECT_EQ(layout->property("store").value<QObject*>(), app.store());
+    EXPECT_EQ(app.store()->page(), "dashboard");
+    EXPECT_TRUE(app.find("tileMonthly")) << "the first page, filled";
+    EXPECT_FALSE(app.item("lockScreen"));
+    EXPECT_TRUE(app.item("unlockedScreen")->hasActiveFocus());
+}
+
 TEST_F(AppFlowTest, LockAndUnlockKeepTheFoldedSidebar)
 {
     ASSERT_TRUE(app.createVault(kPassword, defaultDocument().toJson()));

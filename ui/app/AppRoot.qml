@@ -7,18 +7,35 @@ import Lonta.Vault
 // The application root: a spinner while it asks whether a vault exists, then
 // the first-run screen, the lock screen or the unlocked application. It owns
 // the display preferences and the notices; RootState holds the rules.
+//
+// The unlocked application is made as soon as the lock screen submits, hidden
+// and without a store, while the key is derived on the worker: when the
+// document arrives it only fills the screens that already stand. A wrong
+// password takes them away again.
 Rectangle {
     id: root
 
     readonly property alias rootState: rootState
     readonly property alias screen: screen
+    readonly property alias unlockedScreen: unlockedScreen
+    // Off and on again to draw every screen anew.
+    property bool drawn: true
     readonly property alias toasts: toasts
 
     // Draws the screen again, for example in a new language. The store and
     // its page survive; the screen's own state (a dialog, a form) does not.
     function redraw() {
-        screen.active = false;
-        screen.active = true;
+        drawn = false;
+        drawn = true;
+    }
+
+    // One screen fades in at a time; one cut short shows whole.
+    function fadeIn(item) {
+        if (screenFade.target && screenFade.target !== item)
+            screenFade.target.opacity = 1;
+        item.opacity = 0;
+        screenFade.target = item;
+        screenFade.restart();
     }
 
     objectName: "appRoot"
@@ -54,7 +71,8 @@ Rectangle {
         id: screen
         objectName: "screen"
         anchors.fill: parent
-        focus: true
+        active: root.drawn
+        focus: !unlockedScreen.visible
         sourceComponent: {
             switch (rootState.state) {
             case RootState.Setup:
@@ -62,25 +80,42 @@ Rectangle {
             case RootState.Locked:
                 return lockScreen;
             case RootState.Unlocked:
-                return mainScreen;
+                return null;
             default:
                 return loadingScreen;
             }
         }
         onLoaded: {
             item.focus = true;
-            item.opacity = 0;
-            fadeIn.restart();
+            root.fadeIn(item);
         }
+    }
 
-        NumberAnimation {
-            id: fadeIn
-            target: screen.item
-            property: "opacity"
-            to: 1
-            duration: Theme.duration
-            easing.type: Easing.OutCubic
+    Loader {
+        id: unlockedScreen
+        objectName: "unlockedScreen"
+        anchors.fill: parent
+        active: root.drawn && (rootState.busy || rootState.state === RootState.Unlocked)
+        visible: rootState.state === RootState.Unlocked
+        focus: visible
+        sourceComponent: mainScreen
+        onLoaded: {
+            item.focus = true;
+            if (visible)
+                root.fadeIn(item);
         }
+        onVisibleChanged: {
+            if (visible && item)
+                root.fadeIn(item);
+        }
+    }
+
+    NumberAnimation {
+        id: screenFade
+        property: "opacity"
+        to: 1
+        duration: Theme.duration
+        easing.type: Easing.OutCubic
     }
 
     Component {

@@ -9,7 +9,9 @@ import Lonta.Settings
 
 // The unlocked application: the sidebar and the current page. A page is
 // made afresh whenever the page changes, from the component that names its
-// type below, and is handed the store.
+// type below, and is handed the store. The root makes the layout while the
+// key is derived, before the store exists: the first page is made then, and
+// the store fills it when the vault opens.
 Item {
     id: root
 
@@ -45,7 +47,7 @@ Item {
     }
 
     function showPage() {
-        const id = store.page;
+        const id = store ? store.page : rootState.firstPage;
         if (id === shownPage && pageLoader.status !== Loader.Null)
             return;
         shownPage = id;
@@ -187,6 +189,8 @@ Item {
             root.showPage();
         }
     }
+
+    onStoreChanged: showPage()
 
     Component.onCompleted: showPage()
 

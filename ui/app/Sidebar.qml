@@ -14,7 +14,10 @@ Rectangle {
     required property VaultStore store
     required property RootState rootState
 
-    readonly property bool collapsed: store.settings.sidebarCollapsed === true
+    // The sidebar is made while the key is derived, before the store
+    // exists; until then it stands as an open vault's does on its first page.
+    readonly property bool collapsed: store !== null && store.settings.sidebarCollapsed === true
+    readonly property string page: store ? store.page : rootState.firstPage
     readonly property int expandedWidth: 240
     readonly property int collapsedWidth: 64
     readonly property int inset: Theme.spacingM
@@ -40,7 +43,10 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.t("nav.mainMenu")
 
+    // Folding animates; a vault that opens folded shows folded at once.
     Behavior on implicitWidth {
+        enabled: root.visible
+
         NumberAnimation {
             duration: Theme.duration
             easing.type: Easing.OutCubic
@@ -210,7 +216,7 @@ Rectangle {
                                 iconInset: root.iconInset
                                 label: Tr.t(modelData.labelKey)
                                 collapsed: root.collapsed
-                                current: root.store.page === modelData.id
+                                current: root.page === modelData.id
                                 onClicked: root.store.navigate(modelData.id)
                             }
                         }
@@ -234,7 +240,7 @@ Rectangle {
             iconInset: root.iconInset
             label: Tr.t("nav.settings")
             collapsed: root.collapsed
-            current: root.store.page === "settings"
+            current: root.page === "settings"
             onClicked: root.store.navigate("settings")
         }
 
@@ -247,7 +253,7 @@ Rectangle {
             hint: Tr.t("nav.lockHint")
             shortcut: "Ctrl L"
             collapsed: root.collapsed
-            enabled: !root.store.locking
+            enabled: root.store !== null && !root.store.locking
             onClicked: root.store.lock()
         }
 
@@ -261,7 +267,7 @@ Rectangle {
 
             SaveIndicator {
                 Layout.fillWidth: true
-                saveState: root.store.saveState
+                saveState: root.store ? root.store.saveState : VaultStore.Saved
                 collapsed: root.collapsed
                 iconInset: root.iconInset
             }

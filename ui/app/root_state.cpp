@@ -1,5 +1,6 @@
 #include "root_state.h"
 
+#include "clock.h"
 #include "native_bridge.h"
 #include "page_table.h"
 #include "security_report.h"
@@ -169,7 +170,6 @@ void RootState::submit(const QString& password, const QString& repeat)
         fail(QLatin1String(kDesktopOnly));
         return;
     }
-    setBusy(true);
     const int request = ++m_requests;
     QPointer<RootState> self(this);
     if (setup) {
@@ -184,15 +184,26 @@ void RootState::submit(const QString& password, const QString& repeat)
                 self->fail(result.error);
         });
     } else {
-        bridge->unlockDocument(password, [self, request](const BridgeResult& result) {
-            if (!self || request != self->m_requests)
-                return;
-            if (result.ok)
-                self->openDocument(result); // opened on the worker
-            else
-                self->fail(result.error);
-        });
+        // The first page shows the health of the vault: its analysis starts
+        // on another core as soon as the items are read, while the rest of
+        // the document is opened and the screens are filled.
+        auto early = std::make_shared<EarlyAnalysis>(Clock::now());
+        m_early = early;
+        bridge->unlockDocument(
+            password,
+            [self, request](const BridgeResult& result) {
+                if (!self || request != self->m_requests)
+                    return;
+                if (result.ok)
+                    self->openDocument(result); // opened on the worker
+                else
+                    self->fail(result.error);
+            },
+            [early](const ItemList& items) { early->start(items); });
     }
+    // Busy once the call is on its way (its answer always comes later): the
+    // unlocked screens that busy makes do not hold the derivation up.
+    setBusy(true);
 }
 
 void RootState::clearError()
@@ -300,6 +311,7 @@ void RootState::applyPrefs()
 
 void RootState::fail(const QString& failure)
 {
+    m_early.reset();
     m_errorKey.clear();
     // A failure without text still says something.
     m_failure = failure.isEmpty() ? QStringLiteral("unknown") : failure;
@@ -350,16 +362,20 @@ void RootState::finishOpening(const QString& error)
     VaultStore* store = openStore();
     m_screenStore = store;
     // The first page shows the health of the vault: its analysis runs on
-    // another core while the screens are built.
-    SecurityAnalysis::of(store)->prepare();
+    // another core (started on the worker, when it could be) while the
+    // screens are filled.
+    SecurityAnalysis::of(store)->prepare(m_early.get());
+    m_early.reset();
     TimerSource& timers
         = NativeBridge::instance() ? NativeBridge::instance()->timerSource() : TimerSource::current();
     m_session = std::make_unique<Session>(*store, timers);
     QQmlEngine::setObjectOwnership(m_session.get(), QQmlEngine::CppOwnership);
     emit storeChanged();
-    setBusy(false);
     clearError();
+    // Unlocked before no longer busy: the unlocked screens, made while the
+    // key was derived, are wanted throughout.
     setState(State::Unlocked);
+    setBusy(false);
     followSettings();
 }
 

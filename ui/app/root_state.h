@@ -15,6 +15,8 @@ class QKeyEvent;
 
 namespace lonta {
 
+class EarlyAnalysis;
+
 // Ctrl (or Meta) with L or K, in either case, anywhere in the window.
 enum class GlobalShortcut { None, Lock, Search };
 GlobalShortcut globalShortcutFor(const QKeyEvent& event);
@@ -44,10 +46,15 @@ class RootState : public QObject {
     Q_PROPERTY(QString theme READ theme NOTIFY prefsChanged)
     Q_PROPERTY(QString language READ language NOTIFY prefsChanged)
     Q_PROPERTY(QString font READ font NOTIFY prefsChanged)
+    // From the lock screen's submit until its answer is handled: while the
+    // key is derived, the root makes the unlocked screens (hidden, and
+    // without a store) so that the opened document only has to fill them.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool paletteOpen READ paletteOpen WRITE setPaletteOpen NOTIFY paletteOpenChanged)
     Q_PROPERTY(int minimumPasswordLength READ minimumPasswordLength CONSTANT)
+    // The page an opened vault shows first, made before the store exists.
+    Q_PROPERTY(QString firstPage READ firstPage CONSTANT)
     // The sidebar's pages: [{id, labelKey, paletteKey, icon, group}, …].
     Q_PROPERTY(QVariantList pages READ pages CONSTANT)
 
@@ -77,6 +84,7 @@ public:
     void setPaletteOpen(bool open);
     int minimumPasswordLength() const { return kMinimumPasswordLength; }
     QVariantList pages() const;
+    QString firstPage() const { return VaultStore::firstPage(); }
 
     // Reads and applies Prefs, then asks whether a vault exists.
     Q_INVOKABLE void start();
@@ -139,6 +147,9 @@ private:
     QString m_errorKey;
     QString m_failure;
     std::unique_ptr<Session> m_session;
+    // The security analysis of the vault being unlocked, started on the
+    // worker as soon as its items are read.
+    std::shared_ptr<EarlyAnalysis> m_early;
     QPointer<VaultStore> m_followedStore;
     Prefs m_followedPrefs;
 };

@@ -120,6 +120,8 @@ public:
     QString saveStateText() const; // "saved", "saving", "error" (logs, tests)
 
     QString page() const { return m_page; }
+    // The page a store opens on.
+    static QString firstPage() { return QStringLiteral("dashboard"); }
     QString focusId() const { return m_focusId; }
     Q_INVOKABLE void navigate(const QString& page, const QString& focusId = QString());
 
@@ -172,7 +174,7 @@ private:
     int m_revision = 0;
     int m_savesOutstanding = 0;
     SaveState m_saveState = SaveState::Saved;
-    QString m_page = QStringLiteral("dashboard");
+    QString m_page = firstPage();
     QString m_focusId;
     bool m_locking = false;
     // While locking: where the newest document goes for the lock to write.

@@ -22,7 +22,8 @@ Item {
     // The rows of the card panel can run to hundreds, far below the fold:
     // they are made once the page has shown its first frame, so that the page
     // itself comes up without waiting for them (in a window that draws no
-    // frame, a moment later).
+    // frame, a moment later). A page made hidden, before the vault opened,
+    // waits until it shows.
     property bool cardRowsMade: false
 
     // Scrolls the page so that a control the keyboard reached is in view.
@@ -49,7 +50,7 @@ Item {
 
     Connections {
         target: page.Window.window
-        enabled: !page.cardRowsMade
+        enabled: !page.cardRowsMade && page.visible
         // After the frame has been handed over, not while it is.
         function onFrameSwapped() {
             Qt.callLater(page.makeCardRows);
@@ -58,7 +59,7 @@ Item {
 
     Timer {
         interval: 250
-        running: !page.cardRowsMade
+        running: !page.cardRowsMade && page.visible
         onTriggered: page.makeCardRows()
     }
 
