@@ -174,6 +174,22 @@ SecurityReport analyseVault(const VaultDocument& document)
     return analyseVault(document, Clock::now());
 }
 
+namespace {
+
+// The analysis of `document` at `now` on a pool thread. The task holds its
+// own copy of the (immutable) document.
+std::future<std::shared_ptr<const SecurityReport>> analyseOnPool(VaultDocument document, QDateTime now)
+{
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const SecurityReport>>>();
+    auto future = promise->get_future();
+    QThreadPool::globalInstance()->start([promise, document = std::move(document), now = std::move(now)] {
+        promise->set_value(std::make_shared<const SecurityReport>(analyseVault(document, now)));
+    });
+    return future;
+}
+
+} // namespace
+
 SecurityAnalysis::SecurityAnalysis(VaultStore* store)
     : QObject(store)
     , m_store(store)
@@ -192,16 +208,11 @@ EarlyAnalysis::EarlyAnalysis(QDateTime now)
 
 void EarlyAnalysis::start(const ItemList& items)
 {
-    auto promise = std::make_shared<std::promise<Report>>();
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_pending = promise->get_future();
-    }
     // The report keeps a document of these items alone: they are all that is
     // analysed, and the store's document will share them.
-    QThreadPool::globalInstance()->start([promise, document = VaultDocument().withItems(items), now = m_now] {
-        promise->set_value(std::make_shared<const SecurityReport>(analyseVault(document, now)));
-    });
+    std::future<Report> pending = analyseOnPool(VaultDocument().withItems(items), m_now);
+    const std::scoped_lock lock(m_mutex);
+    m_pending = std::move(pending);
 }
 
 void SecurityAnalysis::prepare(EarlyAnalysis* early)
@@ -216,14 +227,9 @@ void SecurityAnalysis::prepare(EarlyAnalysis* early)
             return;
         }
     }
-    auto promise = std::make_shared<std::promise<Report>>();
-    m_pending = promise->get_future();
     const QDateTime now = Clock::now();
     m_pendingDay = now.toLocalTime().date();
-    // The task holds its own copy of the (immutable) document.
-    QThreadPool::globalInstance()->start([promise, document = m_store->data(), now] {
-        promise->set_value(std::make_shared<const SecurityReport>(analyseVault(document, now)));
-    });
+    m_pending = analyseOnPool(m_store->data(), now);
 }
 
 SecurityAnalysis* SecurityAnalysis::of(VaultStore* store)
