@@ -56,11 +56,13 @@ bool interfaceIsTurkish()
 // into the document's top level, which reads them as a whole text would.
 
 constexpr qsizetype kLeastPerSlice = 1000;
+// A subscription with its payments weighs about four items.
+constexpr qsizetype kLeastSubscriptionsPerSlice = kLeastPerSlice / 4;
 
-qsizetype slicesFor(qsizetype elements)
+qsizetype slicesFor(qsizetype elements, qsizetype leastPerSlice = kLeastPerSlice)
 {
     const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 4);
-    return std::min(cores, elements / kLeastPerSlice);
+    return std::min(cores, elements / leastPerSlice);
 }
 
 bool onlySpace(QByteArrayView text)
@@ -233,10 +235,11 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     auto items = startSlices<ItemList>(text, scan.items, itemSlices);
     if (!items)
         return std::nullopt;
-    // The subscriptions, each with its payments, are worth a slice of their own.
+    // The subscriptions, each with its payments, are sliced too once there
+    // are enough of them.
     std::optional<SliceJobs<SubscriptionList>> subscriptions;
-    if (scan.subscriptions.elements.size() >= kLeastPerSlice / 4)
-        subscriptions = startSlices<SubscriptionList>(text, scan.subscriptions, 1);
+    if (const qsizetype slices = slicesFor(scan.subscriptions.elements.size(), kLeastSubscriptionsPerSlice))
+        subscriptions = startSlices<SubscriptionList>(text, scan.subscriptions, slices);
 
     // The rest: the text with the sliced lists' contents cut out.
     QList<std::pair<qsizetype, qsizetype>> cuts{{scan.items.open + 1, scan.items.close}};

@@ -352,6 +352,12 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         {"a stray entry", "{\"items\":" + list(3000, "7", 1500) + "}"},
         {"a stray subscription",
             "{\"subscriptions\":[\"x\"," + subscriptions(900).sliced(1) + ",\"items\":" + list(2500) + "}"},
+        {"a stray subscription in a later slice",
+            "{\"items\":" + list(2500) + ",\"subscriptions\":"
+                + subscriptions(1200).replace("{\"id\":\"s900\"", "7,{\"id\":\"s900\"") + "}"},
+        {"a missing comma between subscription slices",
+            "{\"items\":" + list(2500) + ",\"subscriptions\":"
+                + subscriptions(1200).replace("},{\"id\":\"s600\"", "}{\"id\":\"s600\"") + "}"},
         {"a broken element", "{\"items\":" + list(3000, "{\"id\":}", 2000) + "}"},
         {"a missing comma between slices",
             "{\"items\":" + list(2000).replace("}} ,\n  {\"id\":\"i1000\"", "}}\n  {\"id\":\"i1000\"") + "}"},
