@@ -259,11 +259,27 @@ BridgeResult toBridgeResult(vault::CommandResult& result)
     return BridgeResult::success(parsed.array().at(0));
 }
 
+// The text an answer was opened from, wiped and freed when this goes. The
+// task keeps it until its answer is on its way, so that the GUI thread starts
+// on the document while the worker wipes the megabytes it came in.
+struct SpentText {
+    std::string vaultText;
+    QByteArray utf8;
+    SpentText() = default;
+    SpentText(const SpentText&) = delete;
+    SpentText& operator=(const SpentText&) = delete;
+    ~SpentText()
+    {
+        wipe(vaultText);
+        wipe(utf8);
+    }
+};
+
 // The document an unlock or an import answered, opened here on the worker:
 // from its text as the real vault gives it, else from its JSON string. The
-// text is wiped once read.
-BridgeResult openAnswer(
-    vault::CommandResult& result, const DocumentDefaults& defaults, const ItemsRead& itemsRead)
+// text ends in `spent`.
+BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& defaults,
+    const ItemsRead& itemsRead, SpentText& spent)
 {
     if (!result.ok)
         return BridgeResult::failure(QString::fromStdString(result.error));
@@ -283,10 +299,13 @@ BridgeResult openAnswer(
     }
     QString error;
     std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error, itemsRead);
-    if (result.text)
-        wipe(result.value);
-    else
-        wipe(utf8);
+    if (result.text) {
+        utf8 = QByteArray(); // it reads result.value's bytes
+        spent.vaultText = std::move(result.value);
+        wipe(result.value); // what a short text leaves in place
+    } else {
+        spent.utf8 = std::move(utf8);
+    }
     BridgeResult answer = BridgeResult::success();
     if (document)
         answer.document = std::move(document);
@@ -435,15 +454,16 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
     // parsed there, not on the GUI thread.
     auto answer = std::make_shared<BridgeResult>();
     const bool derives = derivesKey(name);
+    auto spent = std::make_shared<SpentText>();
     m_worker->post(
         [backend = m_backend, name, args, answer, derives, open = std::move(open),
-            itemsRead = std::move(itemsRead)] {
+            itemsRead = std::move(itemsRead), spent] {
             if (derives && backend->state && !t_asideState)
                 backend->keyAtDerivationStart = installedKey(*backend->state);
             vault::CommandResult result = runCommand(*backend, name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
-            *answer = open ? openAnswer(result, *open, itemsRead) : toBridgeResult(result);
+            *answer = open ? openAnswer(result, *open, itemsRead, *spent) : toBridgeResult(result);
             return vault::CommandResult{answer->ok, {}, {}};
         },
         [answer, done = std::move(done)](const vault::CommandResult& outcome) {

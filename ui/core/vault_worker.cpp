@@ -144,7 +144,6 @@ void VaultWorker::runQueue(const std::shared_ptr<Shared>& shared, bool aside)
         }
 
         vault::CommandResult result = runTask(job.task);
-        job.task = nullptr; // drops the task's copies of its arguments here, not on another thread
 
         std::unique_lock lock(s.mutex);
         if (aside) {
@@ -155,11 +154,17 @@ void VaultWorker::runQueue(const std::shared_ptr<Shared>& shared, bool aside)
             s.workerBusy = false;
             if (s.side == Shared::Side::Taken) {
                 s.changed.notify_all();
+                lock.unlock();
+                job.task = nullptr;
                 return; // abandoned: it has answered already
             }
             s.deliver(std::move(s.workerDone), std::move(result));
         }
         s.changed.notify_all();
+        lock.unlock();
+        // The task's copies of its arguments (and what it kept to wipe) are
+        // dropped here, on this thread, once its answer is on its way.
+        job.task = nullptr;
     }
 }
 
