@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace lonta {
@@ -46,6 +47,52 @@ qsizetype stringEnd(QByteArrayView text, qsizetype at)
     return text.size();
 }
 
+// What a byte means to skipValue().
+enum class Kind : unsigned char { Plain, Quote, Open, Close };
+
+constexpr std::array<Kind, 256> kKinds = [] {
+    std::array<Kind, 256> kinds{};
+    kinds['"'] = Kind::Quote;
+    kinds['{'] = kinds['['] = Kind::Open;
+    kinds['}'] = kinds[']'] = Kind::Close;
+    return kinds;
+}();
+
+struct Skipped {
+    qsizetype end = -1; // just past the value; -1 when the text ends first
+    bool tooDeep = false;
+};
+
+// The value that opens with the bracket at `at`, skipped: only its strings
+// and brackets are looked at, which is all it takes to find its end (what
+// lies inside is the parser's to judge). `nesting` is how many levels are
+// open around it; more than kMaxDocumentNesting in all is too deep.
+Skipped skipValue(QByteArrayView text, qsizetype at, qsizetype nesting)
+{
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype size = text.size();
+    qsizetype depth = 0;
+    for (qsizetype i = at; i < size; ++i) {
+        switch (kKinds[bytes[i]]) {
+        case Kind::Plain:
+            break;
+        case Kind::Quote:
+            i = stringEnd(text, i) - 1;
+            break;
+        case Kind::Open:
+            if (nesting + depth >= kMaxDocumentNesting)
+                return {i, true};
+            ++depth;
+            break;
+        case Kind::Close:
+            if (--depth == 0)
+                return {i + 1, false};
+            break;
+        }
+    }
+    return {};
+}
+
 // A JSON string literal (quotes included) as text; empty when the literal
 // is cut off by the end of the text (the parser then refuses the text).
 QString decodeString(QByteArrayView literal)
@@ -86,6 +133,18 @@ public:
                     valueEnded(end);
                 }
                 at = end;
+            } else if ((c == '{' || c == '[') && listOf(m_stack) && !m_ratesOnly) {
+                // An element of a long list: only its end matters here.
+                valueStarted(at);
+                const Skipped skipped = skipValue(m_text, at, m_stack.size());
+                if (skipped.tooDeep) {
+                    m_scan.tooDeep = true;
+                    break;
+                }
+                if (skipped.end < 0)
+                    break; // not closed: the parser will say so
+                valueEnded(skipped.end);
+                at = skipped.end;
             } else if (c == '{' || c == '[') {
                 if (m_stack.size() >= kMaxDocumentNesting) {
                     m_scan.tooDeep = true;

@@ -184,13 +184,18 @@ TEST(VaultDocument, MalformedListEntriesAreKeptWhereTheyStoodAndSkipped)
 
 TEST(VaultDocument, RefusesTextNestedDeeperThan512Levels)
 {
-    const auto nested = [](int levels) {
-        return QByteArray(R"({"x":)") + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + '}';
-    };
+    // The same in a member of no note and inside the elements of the long
+    // lists, which are looked through more quickly.
+    for (const QByteArray member : {"x", "items", "subscriptions"}) {
+        const auto nested = [&](int levels) {
+            return "{\"" + member + "\":" + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + '}';
+        };
+        QString error;
+        EXPECT_TRUE(openDocumentText(nested(512), &error)) << member.data() << error.toStdString();
+        EXPECT_FALSE(openDocumentText(nested(513), &error)) << member.data();
+        EXPECT_EQ(error, "the document nests deeper than 512 levels") << member.data();
+    }
     QString error;
-    EXPECT_TRUE(openDocumentText(nested(512), &error)) << error.toStdString();
-    EXPECT_FALSE(openDocumentText(nested(513), &error));
-    EXPECT_EQ(error, "the document nests deeper than 512 levels");
     // A hostile text of ten million open arrays is refused just the same.
     error.clear();
     EXPECT_FALSE(openDocumentText(QByteArray(R"({"x":)") + QByteArray(10'000'000, '['), &error));
