@@ -7,7 +7,11 @@
 
 #include <QHash>
 #include <QThreadPool>
+#include <algorithm>
+#include <future>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace lonta {
 
@@ -83,22 +87,89 @@ std::optional<qint64> parseTimestampMs(const QString& text)
     return parsed.toMSecsSinceEpoch();
 }
 
+namespace {
+
+// What the analysis needs to know of one item, found without looking at any
+// other: a large vault is looked at in slices side by side, and only the
+// grouping of equal passwords is done in one pass afterwards.
+struct ItemFacts {
+    enum class Kind : unsigned char { Other, Card, Login };
+    Kind kind = Kind::Other;
+    bool expiring = false; // a card expired or expiring within two months
+    bool insecure = false;
+    bool old = false;
+    bool no2fa = false;
+    int score = -1; // the password's strength; -1 without a password
+    size_t hash = 0; // of the password
+};
+
+// The facts of items [first, last).
+QList<ItemFacts> factsOf(const ItemList& items, qsizetype first, qsizetype last, QDate today, qint64 nowMs)
+{
+    QList<ItemFacts> facts(last - first);
+    for (qsizetype i = first; i < last; ++i) {
+        const VaultItem& item = items.at(i);
+        ItemFacts& f = facts[i - first];
+        if (item.isCard()) {
+            f.kind = ItemFacts::Kind::Card;
+            const auto left = cardMonthsLeft(item, today);
+            f.expiring = left && *left <= 2;
+            continue;
+        }
+        if (!item.isLogin())
+            continue;
+        f.kind = ItemFacts::Kind::Login;
+        f.insecure = hasInsecureAddress(item.urls);
+        if (item.password.isEmpty())
+            continue;
+        f.score = estimateStrength(item.password).score;
+        f.hash = qHash(QStringView(item.password), 0);
+        const auto changed = parseTimestampMs(item.passwordUpdatedAt);
+        f.old = changed && nowMs - *changed > kOldPasswordMs;
+        f.no2fa = isBlank(item.totp);
+    }
+    return facts;
+}
+
+// Fewer items than this are looked at in one slice.
+constexpr qsizetype kLeastItemsPerSlice = 1000;
+
+QList<ItemFacts> factsOf(const ItemList& items, QDate today, qint64 nowMs)
+{
+    const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
+    const qsizetype slices = std::clamp<qsizetype>(items.size() / kLeastItemsPerSlice, 1, cores);
+    const qsizetype n = items.size();
+    std::vector<std::future<QList<ItemFacts>>> others;
+    for (qsizetype s = 1; s < slices; ++s)
+        others.push_back(std::async(std::launch::async, [&items, s, slices, n, today, nowMs] {
+            return factsOf(items, n * s / slices, n * (s + 1) / slices, today, nowMs);
+        }));
+    QList<ItemFacts> facts = factsOf(items, 0, n / slices, today, nowMs);
+    facts.reserve(n);
+    for (auto& other : others)
+        facts.append(other.get());
+    return facts;
+}
+
+} // namespace
+
 SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
 {
     SecurityReport report;
     report.document = document;
     const ItemList& items = document.items();
-    const qint64 nowMs = now.toMSecsSinceEpoch();
-    const QDate today = now.toLocalTime().date();
+    const QList<ItemFacts> facts = factsOf(items, now.toLocalTime().date(), now.toMSecsSinceEpoch());
 
-    // Each distinct password is rated once and grouped by its exact text.
+    // Passwords are grouped by their exact text, found by its hash: texts
+    // are compared only when two hashes are equal.
     struct Group {
-        QString password;
-        QList<qsizetype> logins;
-        int score = 0;
+        qsizetype first; // the position of its first login
+        qsizetype logins = 0;
+        qsizetype nextWithHash = -1;
     };
     QList<Group> groups;
-    QHash<QString, qsizetype> groupOf;
+    QHash<size_t, qsizetype> firstWithHash;
+    firstWithHash.reserve(items.size());
     struct Passworded {
         qsizetype position;
         qsizetype group;
@@ -107,64 +178,67 @@ SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
     QList<Passworded> passworded;
 
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const VaultItem& item = items.at(i);
-        if (item.isCard()) {
-            const auto left = cardMonthsLeft(item, today);
-            if (left && *left <= 2)
+        const ItemFacts& f = facts.at(i);
+        if (f.kind == ItemFacts::Kind::Card) {
+            if (f.expiring)
                 report.expiringCards.append(i);
             continue;
         }
-        if (!item.isLogin())
+        if (f.kind != ItemFacts::Kind::Login)
             continue;
         report.logins.append(i);
-        if (hasInsecureAddress(item.urls))
+        if (f.insecure)
             report.insecureUrl.append(i);
-        if (item.password.isEmpty()) {
+        if (f.score < 0) {
             report.empty.append(i);
             continue;
         }
 
-        auto found = groupOf.constFind(item.password);
-        qsizetype group;
-        if (found == groupOf.constEnd()) {
+        const auto sameHash = firstWithHash.constFind(f.hash);
+        qsizetype group = sameHash == firstWithHash.constEnd() ? -1 : *sameHash;
+        while (group >= 0 && items.at(groups.at(group).first).password != items.at(i).password)
+            group = groups.at(group).nextWithHash;
+        if (group < 0) {
             group = groups.size();
-            groupOf.insert(item.password, group);
-            groups.append({item.password, {}, estimateStrength(item.password).score});
-        } else {
-            group = *found;
+            groups.append({i, 0, sameHash == firstWithHash.constEnd() ? -1 : *sameHash});
+            firstWithHash.insert(f.hash, group);
         }
-        groups[group].logins.append(i);
+        ++groups[group].logins;
 
-        const int score = groups.at(group).score;
-        const bool weak = score <= 1;
+        const bool weak = f.score <= 1;
         if (weak) {
             report.weak.append(i);
-            report.weakScores.append(score);
+            report.weakScores.append(f.score);
         }
-        const auto changed = parseTimestampMs(item.passwordUpdatedAt);
-        const bool old = changed && nowMs - *changed > kOldPasswordMs;
-        if (old)
+        if (f.old)
             report.old.append(i);
-        if (isBlank(item.totp))
+        if (f.no2fa)
             report.no2fa.append(i);
-        passworded.append({i, group, weak || old});
+        passworded.append({i, group, weak || f.old});
     }
 
     if (!passworded.isEmpty()) {
         qsizetype healthy = 0;
         for (const Passworded& login : passworded) {
-            if (!login.weakOrOld && groups.at(login.group).logins.size() < 2)
+            if (!login.weakOrOld && groups.at(login.group).logins < 2)
                 ++healthy;
         }
         report.score = qRound(100.0 * double(healthy) / double(passworded.size()));
     }
 
-    for (Group& group : groups) {
-        if (group.logins.size() < 2)
+    // The groups of two or more, in the order of their first logins.
+    QHash<qsizetype, qsizetype> reusedOf;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (groups.at(g).logins < 2)
             continue;
-        for (const qsizetype position : group.logins)
-            report.reusedIds.insert(items.at(position).id);
-        report.reused.append({std::move(group.password), std::move(group.logins)});
+        reusedOf.insert(g, report.reused.size());
+        report.reused.append({items.at(groups.at(g).first).password, {}});
+    }
+    for (const Passworded& login : passworded) {
+        if (const auto reused = reusedOf.constFind(login.group); reused != reusedOf.constEnd()) {
+            report.reused[*reused].logins.append(login.position);
+            report.reusedIds.insert(items.at(login.position).id);
+        }
     }
     return report;
 }

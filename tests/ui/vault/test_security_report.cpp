@@ -124,6 +124,68 @@ TEST_F(SecurityReportTest, ReuseIsExactTextInOrderOfFirstOccurrence)
     EXPECT_EQ(report.score, 29); // 2 healthy of 7
 }
 
+// A large vault is looked at in slices side by side; it must read as one
+// list: passwords shared across slices group together, in the order of
+// their first logins, and every list keeps the items' order.
+TEST_F(SecurityReportTest, ALargeVaultReadsAsOneList)
+{
+    ItemList items;
+    for (int i = 0; i < 4000; ++i) {
+        const QString id = QStringLiteral("i%1").arg(i);
+        if (i % 9 == 0)
+            items.append(
+                card(id, QStringLiteral("06"), i % 2 ? QStringLiteral("2026") : QStringLiteral("2031")));
+        else if (i % 13 == 0)
+            items.append(login(id, QString()));
+        else if (i % 17 == 0)
+            items.append(login(id, QStringLiteral("abc%1").arg(i % 3)));
+        else
+            items.append(login(id, kStrong + QString::number((i * 7919) % 1500)));
+    }
+    const auto report = analyse(items);
+
+    QList<qsizetype> logins, empty, weak, expiring;
+    QStringList firstSeen;
+    QHash<QString, QList<qsizetype>> byPassword;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const VaultItem& item = items.at(i);
+        if (item.isCard()) {
+            if (item.expYear == QLatin1String("2026"))
+                expiring.append(i);
+            continue;
+        }
+        logins.append(i);
+        if (item.password.isEmpty()) {
+            empty.append(i);
+            continue;
+        }
+        if (item.password.startsWith(QLatin1String("abc")))
+            weak.append(i);
+        if (!byPassword.contains(item.password))
+            firstSeen.append(item.password);
+        byPassword[item.password].append(i);
+    }
+    EXPECT_EQ(report.logins, logins);
+    EXPECT_EQ(report.empty, empty);
+    EXPECT_EQ(report.weak, weak);
+    EXPECT_EQ(report.expiringCards, expiring);
+    QList<ReusedGroup> reused;
+    qsizetype healthy = 0;
+    for (const QString& password : firstSeen) {
+        const QList<qsizetype>& group = byPassword.value(password);
+        if (group.size() > 1)
+            reused.append({password, group});
+        else if (!password.startsWith(QLatin1String("abc")))
+            ++healthy;
+    }
+    ASSERT_EQ(report.reused.size(), reused.size());
+    for (qsizetype g = 0; g < reused.size(); ++g) {
+        EXPECT_EQ(report.reused[g].password, reused[g].password) << g;
+        EXPECT_EQ(report.reused[g].logins, reused[g].logins) << g;
+    }
+    EXPECT_EQ(report.score, qRound(100.0 * double(healthy) / double(logins.size() - empty.size())));
+}
+
 TEST_F(SecurityReportTest, AWeakReusedOldLoginCountsOnce)
 {
     VaultItem a = login("a", "abc");
