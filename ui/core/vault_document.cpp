@@ -45,7 +45,7 @@ bool interfaceIsTurkish()
 // Most of a large document is its items and subscriptions, and the thread
 // that opens it has nothing else to do meanwhile: so the elements of each
 // long list are parsed and read into records in slices side by side, one per
-// core (two at least, four at most), while the rest of the document (the
+// core (two at least, eight at most), while the rest of the document (the
 // text with those lists' contents cut out) is parsed here. A slice runs on
 // the opening thread when no other can be started. The scan of the text says
 // where the elements lie; the parser has the last word. Any surprise (a slice
@@ -61,7 +61,7 @@ constexpr qsizetype kLeastSubscriptionsPerSlice = kLeastPerSlice / 4;
 
 qsizetype slicesFor(qsizetype elements, qsizetype leastPerSlice = kLeastPerSlice)
 {
-    const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 4);
+    const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 8);
     return std::min(cores, elements / leastPerSlice);
 }
 
