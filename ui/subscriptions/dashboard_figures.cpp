@@ -124,7 +124,7 @@ QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const Secur
     return alerts;
 }
 
-DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityReport& security)
+DashboardFigures dashboardFiguresExceptAlerts(const VaultDocument& document)
 {
     DashboardFigures figures;
     const SubscriptionList& subscriptions = document.subscriptions();
@@ -182,8 +182,14 @@ DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityR
         ++figures.paymentsThisMonth;
     }
 
-    figures.alerts = dashboardAlerts(document, security);
     figures.series = spendingSeries(subscriptions, settings, figures.leftThisMonth);
+    return figures;
+}
+
+DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityReport& security)
+{
+    DashboardFigures figures = dashboardFiguresExceptAlerts(document);
+    figures.alerts = dashboardAlerts(document, security);
     return figures;
 }
 

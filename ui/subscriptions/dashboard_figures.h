@@ -80,6 +80,10 @@ QList<MonthTotal> spendingSeries(
 
 QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const SecurityReport& security);
 
+// Every figure but the alerts, which need the vault's security analysis, for
+// the current day of the shared clock.
+DashboardFigures dashboardFiguresExceptAlerts(const VaultDocument& document);
+
 // Every figure at once, for the current day of the shared clock.
 DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityReport& security);
 

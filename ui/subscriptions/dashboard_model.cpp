@@ -96,8 +96,7 @@ QList<DashboardRow> categoryRows(const DashboardFigures& figures, const QString&
     return rows;
 }
 
-QList<DashboardRow> cardRows(
-    const DashboardFigures& figures, const ItemList& items, const QString& base)
+QList<DashboardRow> cardRows(const DashboardFigures& figures, const ItemList& items, const QString& base)
 {
     QList<DashboardRow> rows;
     for (const CardTotal& total : figures.byCard) {
@@ -141,9 +140,7 @@ void DashboardModel::setStore(VaultStore* store)
 void DashboardModel::refresh()
 {
     const VaultDocument document = m_store ? m_store->data() : VaultDocument();
-    m_security
-        = m_analysis ? m_analysis->report() : std::make_shared<const SecurityReport>(analyseVault(document));
-    m_figures = dashboardFigures(document, *m_security);
+    m_figures = dashboardFiguresExceptAlerts(document);
     m_base = document.settings().baseCurrency;
     m_empty = document.items().isEmpty() && document.subscriptions().isEmpty();
 
@@ -165,10 +162,15 @@ void DashboardModel::refresh()
         });
     }
 
-    m_alerts.setRows(alertRows(m_figures.alerts));
     m_upcoming.setRows(upcomingRows(m_figures, document.subscriptions()));
     m_categories.setRows(categoryRows(m_figures, m_base));
     m_cards.setRows(cardRows(m_figures, document.items(), m_base));
+    // Last: a vault just opened has its analysis under way on other cores,
+    // which the rest of the page need not wait for.
+    m_security
+        = m_analysis ? m_analysis->report() : std::make_shared<const SecurityReport>(analyseVault(document));
+    m_figures.alerts = dashboardAlerts(document, *m_security);
+    m_alerts.setRows(alertRows(m_figures.alerts));
     emit figuresChanged();
 }
 
