@@ -64,6 +64,66 @@ double paymentInBase(const Payment& payment, const Settings& settings)
     return finiteOrZero(toBaseCurrency(finiteOrZero(payment.amount), payment.currency, settings));
 }
 
+// toBaseCurrency() for many amounts, most of them in a few currencies: the
+// rates of a currency are looked up once per run of it.
+class BaseConverter {
+public:
+    explicit BaseConverter(const Settings& settings)
+        : m_settings(settings)
+    {
+    }
+
+    double operator()(double amount, const QString& code)
+    {
+        if (!m_known || code != m_code) {
+            m_known = true;
+            m_code = code;
+            m_converts = false;
+            if (code == m_settings.baseCurrency)
+                return amount;
+            const auto rate = m_settings.rates.constFind(code);
+            if (rate == m_settings.rates.constEnd() || !usableRate(*rate))
+                return amount;
+            const double baseRate = m_settings.rates.value(m_settings.baseCurrency, 1.0);
+            m_rate = *rate;
+            m_baseRate = usableRate(baseRate) ? baseRate : 1.0;
+            m_converts = true;
+        }
+        // As toBaseCurrency() computes it, to the last bit.
+        return m_converts ? amount * m_rate / m_baseRate : amount;
+    }
+
+private:
+    const Settings& m_settings;
+    bool m_known = false;
+    QString m_code;
+    bool m_converts = false;
+    double m_rate = 1;
+    double m_baseRate = 1;
+};
+
+// The month a day ("YYYY-MM-DD") falls in, counted in months from year 0;
+// -1 when it does not start with a year and a month.
+int monthIndexOf(const QString& day)
+{
+    if (day.size() < 7 || day.at(4) != u'-')
+        return -1;
+    int digits[6];
+    for (int i = 0, at = 0; i < 6; ++i, ++at) {
+        if (at == 4)
+            ++at;
+        const char16_t c = day.at(at).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        digits[i] = c - u'0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    if (month < 1 || month > 12)
+        return -1;
+    return year * 12 + month - 1;
+}
+
 QString plainMoney(double amount, const QString& code)
 {
     return QString::number(amount, 'f', 2) + QLatin1Char(' ') + code;
@@ -131,21 +191,24 @@ QList<MonthTotal> monthlyPaymentTotals(
         return result;
     const QDate today = Clock::today();
     const QDate currentMonth(today.year(), today.month(), 1);
-    QHash<QString, qsizetype> index;
     result.reserve(months);
     for (int t = 0; t < months; ++t) {
         MonthTotal month;
         const QDate first = currentMonth.addMonths(t - (months - 1));
         month.key = QStringLiteral("%1-%2").arg(first.year()).arg(first.month(), 2, 10, QLatin1Char('0'));
-        index.insert(month.key, t);
         result.append(month);
     }
+    // A payment counts in the month its date starts with ("2025-03-…").
+    const QDate oldest = currentMonth.addMonths(1 - months);
+    const int firstIndex = oldest.year() * 12 + oldest.month() - 1;
+    BaseConverter inBase(settings);
     for (const auto& sub : subscriptions) {
         for (const auto& payment : sub.payments) {
-            const auto slot = index.constFind(payment.date.left(7));
-            if (slot == index.constEnd())
+            const int month = monthIndexOf(payment.date);
+            const int slot = month - firstIndex;
+            if (month < 0 || slot < 0 || slot >= months)
                 continue;
-            result[*slot].total += paymentInBase(payment, settings);
+            result[slot].total += finiteOrZero(inBase(finiteOrZero(payment.amount), payment.currency));
         }
     }
     return result;

@@ -148,11 +148,17 @@ TEST_F(MonthlyPaymentTotals, SumsEveryStatusPerMonthWithinTheWindow)
     auto cancelled = priced(10, "USD", "monthly", "cancelled");
     cancelled.payments = {paid("2024-12-05", 1, "EUR"), paid("2025-04-01", 500, "TRY"), // after
         paid("", 7, "TRY"), paid("2025-01-15", std::nan(""), "TRY")};
+    // Dates that do not start with a year and a month count nowhere.
+    for (const char* odd : {"2025-00-15", "2025-13-01", "2025-3-01", "2025/03/01", "202-03-01", "2025-0"})
+        paused.payments.append(paid(odd, 1000, "TRY"));
+    // Runs of one currency and changes between them convert alike.
+    paused.payments.append({paid("2024-11-02", 1, "USD"), paid("2024-11-03", 1, "USD"),
+        paid("2024-11-04", 5, "TRY"), paid("2024-11-05", 1, "USD"), paid("2024-11-06", 3, "XYZ")});
 
     const auto totals = monthlyPaymentTotals({active, paused, cancelled}, settingsWith("TRY"), 6);
     const QList<MonthTotal> expected{
         {QStringLiteral("2024-10"), 410, false},
-        {QStringLiteral("2024-11"), 0, false},
+        {QStringLiteral("2024-11"), 3 * 41 + 5 + 3, false},
         {QStringLiteral("2024-12"), 148, false},
         {QStringLiteral("2025-01"), 0, false},
         {QStringLiteral("2025-02"), 0, false},
