@@ -55,9 +55,12 @@ bool interfaceIsTurkish()
 // are not records are kept in their places: the parsed lists then go back
 // into the document's top level, which reads them as a whole text would.
 
-constexpr qsizetype kLeastPerSlice = 1000;
-// A subscription with its payments weighs about four items.
-constexpr qsizetype kLeastSubscriptionsPerSlice = kLeastPerSlice / 4;
+// Fewer elements than this are not worth a slice of their own. A
+// subscription with its payments weighs several items, but the
+// subscriptions are far fewer: as few slices of them leave the cores to the
+// items.
+constexpr qsizetype kLeastPerSlice = 250;
+constexpr qsizetype kLeastSubscriptionsPerSlice = 250;
 
 qsizetype slicesFor(qsizetype elements, qsizetype leastPerSlice = kLeastPerSlice)
 {
