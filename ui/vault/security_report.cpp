@@ -140,10 +140,12 @@ QList<ItemFacts> factsOf(const ItemList& items, QDate today, qint64 nowMs)
     const qsizetype slices = std::clamp<qsizetype>(items.size() / kLeastItemsPerSlice, 1, cores);
     const qsizetype n = items.size();
     std::vector<std::future<QList<ItemFacts>>> others;
+    // A slice runs here, deferred, if no thread can be started for it.
     for (qsizetype s = 1; s < slices; ++s)
-        others.push_back(std::async(std::launch::async, [&items, s, slices, n, today, nowMs] {
-            return factsOf(items, n * s / slices, n * (s + 1) / slices, today, nowMs);
-        }));
+        others.push_back(
+            std::async(std::launch::async | std::launch::deferred, [&items, s, slices, n, today, nowMs] {
+                return factsOf(items, n * s / slices, n * (s + 1) / slices, today, nowMs);
+            }));
     QList<ItemFacts> facts = factsOf(items, 0, n / slices, today, nowMs);
     facts.reserve(n);
     for (auto& other : others)
