@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unicode/numberformatter.h>
 #include <unicode/ucurr.h>
 
@@ -64,6 +65,31 @@ double paymentInBase(const Payment& payment, const Settings& settings)
     return finiteOrZero(toBaseCurrency(finiteOrZero(payment.amount), payment.currency, settings));
 }
 
+// The rate of a currency and the base's, which take an amount in it to the
+// base currency; nothing when the amount stays as it is (the base itself, or
+// no usable rate).
+struct RatesToBase {
+    double rate;
+    double baseRate;
+};
+
+std::optional<RatesToBase> ratesToBase(const QString& code, const Settings& settings)
+{
+    if (code == settings.baseCurrency)
+        return std::nullopt;
+    const auto rate = settings.rates.constFind(code);
+    if (rate == settings.rates.constEnd() || !usableRate(*rate))
+        return std::nullopt;
+    // A base rate of 0 would divide by zero: it counts as 1, like a missing one.
+    const double baseRate = settings.rates.value(settings.baseCurrency, 1.0);
+    return RatesToBase{*rate, usableRate(baseRate) ? baseRate : 1.0};
+}
+
+double convert(double amount, const std::optional<RatesToBase>& rates)
+{
+    return rates ? amount * rates->rate / rates->baseRate : amount;
+}
+
 // toBaseCurrency() for many amounts, most of them in a few currencies: the
 // rates of a currency are looked up once per run of it.
 class BaseConverter {
@@ -78,28 +104,16 @@ public:
         if (!m_known || code != m_code) {
             m_known = true;
             m_code = code;
-            m_converts = false;
-            if (code == m_settings.baseCurrency)
-                return amount;
-            const auto rate = m_settings.rates.constFind(code);
-            if (rate == m_settings.rates.constEnd() || !usableRate(*rate))
-                return amount;
-            const double baseRate = m_settings.rates.value(m_settings.baseCurrency, 1.0);
-            m_rate = *rate;
-            m_baseRate = usableRate(baseRate) ? baseRate : 1.0;
-            m_converts = true;
+            m_rates = ratesToBase(code, m_settings);
         }
-        // As toBaseCurrency() computes it, to the last bit.
-        return m_converts ? amount * m_rate / m_baseRate : amount;
+        return convert(amount, m_rates);
     }
 
 private:
     const Settings& m_settings;
     bool m_known = false;
     QString m_code;
-    bool m_converts = false;
-    double m_rate = 1;
-    double m_baseRate = 1;
+    std::optional<RatesToBase> m_rates;
 };
 
 // The month a day ("YYYY-MM-DD") falls in, counted in months from year 0;
@@ -138,14 +152,7 @@ QStringList builtInCurrencies()
 
 double toBaseCurrency(double amount, const QString& code, const Settings& settings)
 {
-    if (code == settings.baseCurrency)
-        return amount;
-    const auto rate = settings.rates.constFind(code);
-    if (rate == settings.rates.constEnd() || !usableRate(*rate))
-        return amount;
-    // A base rate of 0 would divide by zero: it counts as 1, like a missing one.
-    const double baseRate = settings.rates.value(settings.baseCurrency, 1.0);
-    return amount * *rate / (usableRate(baseRate) ? baseRate : 1.0);
+    return convert(amount, ratesToBase(code, settings));
 }
 
 double monthlyCost(const Subscription& subscription)
