@@ -136,7 +136,9 @@ constexpr qsizetype kLeastItemsPerSlice = 1000;
 
 QList<ItemFacts> factsOf(const ItemList& items, QDate today, qint64 nowMs)
 {
-    const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
+    // Four at most: a vault just opened is analysed while the GUI thread
+    // builds the first page, which more threads beside it slowed down.
+    const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
     const qsizetype slices = std::clamp<qsizetype>(items.size() / kLeastItemsPerSlice, 1, cores);
     const qsizetype n = items.size();
     std::vector<std::future<QList<ItemFacts>>> others;
