@@ -19,7 +19,7 @@ Rectangle {
     // Once the image of this host has failed the tile stays on initials, so
     // an offline list does not retry on every repaint.
     property bool failed: false
-    readonly property bool showingImage: favicon.status === Image.Ready
+    readonly property bool showingImage: faviconLoader.item !== null && faviconLoader.item.status === Image.Ready
 
     // Another address (the editor while typing) deserves its own attempt.
     onHostChanged: failed = false
@@ -34,23 +34,30 @@ Rectangle {
     border.color: Theme.border
     Accessible.ignored: true
 
-    Image {
-        id: favicon
-        objectName: "favicon"
-
+    // The image is made only when it is wanted, and beside the frame being
+    // drawn rather than in it: a list or a page shows its rows at once with
+    // their initials, and the favicons follow. (It loads asynchronously
+    // anyway, so it never showed in the first frame.)
+    Loader {
+        id: faviconLoader
         anchors.centerIn: parent
-        width: Math.round(root.size * 0.55)
-        height: width
-        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
-        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
-        source: root.host !== "" && root.showIcons && !root.failed ? VaultItems.faviconUrl(root.host) : ""
+        active: root.host !== "" && root.showIcons && !root.failed
         asynchronous: true
-        fillMode: Image.PreserveAspectFit
-        smooth: true
-        visible: status === Image.Ready
-        onStatusChanged: {
-            if (status === Image.Error)
-                root.failed = true;
+        sourceComponent: Image {
+            objectName: "favicon"
+            width: Math.round(root.size * 0.55)
+            height: width
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+            sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+            source: VaultItems.faviconUrl(root.host)
+            asynchronous: true
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            visible: status === Image.Ready
+            onStatusChanged: {
+                if (status === Image.Error)
+                    root.failed = true;
+            }
         }
     }
 
@@ -58,7 +65,7 @@ Rectangle {
     Text {
         objectName: "initials"
         anchors.centerIn: parent
-        visible: !favicon.visible
+        visible: !root.showingImage
         text: {
             Tr.language; // upper case follows the interface language
             return VaultItems.initialsOf(root.name);

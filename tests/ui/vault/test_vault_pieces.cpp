@@ -161,7 +161,7 @@ TEST_F(PiecesTest, SiteIconShowsTheFaviconOfTheHost)
     // Drawn at 55 % of the tile, centred.
     QQuickItem* image = child(icon, "favicon");
     EXPECT_EQ(image->width(), 22);
-    EXPECT_EQ(image->x(), (40 - 22) / 2);
+    EXPECT_EQ(image->mapToItem(icon, QPointF(0, 0)), QPointF((40 - 22) / 2, (40 - 22) / 2));
 }
 
 TEST_F(PiecesTest, AFailedSiteIconStaysOnInitials)
@@ -181,7 +181,8 @@ TEST_F(PiecesTest, AFailedSiteIconStaysOnInitials)
     window->contentItem()->update();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(network.requests.size(), 1);
-    EXPECT_TRUE(child(icon, "favicon")->property("source").toUrl().isEmpty());
+    const QQuickItem* image = child(icon, "favicon");
+    EXPECT_TRUE(!image || !image->isVisible());
 
     // Another address is a new attempt.
     icon->setProperty("address", "https://known.example");
