@@ -230,7 +230,7 @@ template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& 
 }
 
 std::optional<VaultDocument> openInSlices(const QByteArray& text, const DocumentTextScan& scan,
-    const DocumentDefaults& defaults, const ItemsRead& itemsRead)
+    const DocumentDefaults& defaults, const ItemsRead& itemsRead, const RestRead& restRead)
 {
     const qsizetype itemSlices = slicesFor(scan.items.elements.size());
     if (itemSlices < 2 || scan.subscriptions.count > 1)
@@ -264,37 +264,46 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     QJsonDocument parsed = QJsonDocument::fromJson(rest, &error);
     wipe(rest);
 
-    std::optional<Slice<ItemList>> itemList = joinSlices(*items);
-    // The subscriptions may still be on their way.
-    const bool handed = itemList && !itemList->stray && itemsRead && error.error == QJsonParseError::NoError;
-    if (handed)
-        itemsRead(itemList->records);
+    // The subscriptions, fewer than the items, are joined first: the
+    // document but for its items can then be made, and work started from it,
+    // while the items are still being read.
     std::optional<Slice<SubscriptionList>> subscriptionList;
     if (subscriptions)
         subscriptionList = joinSlices(*subscriptions);
-    if (error.error != QJsonParseError::NoError || !parsed.isObject() || !itemList
-        || (subscriptions && !subscriptionList))
-        return std::nullopt;
-
     QJsonObject top = parsed.object();
-    if (top.value(L("items")) != QJsonArray()
-        || (subscriptions && top.value(L("subscriptions")) != QJsonArray()))
-        return std::nullopt;
     // A list whose elements were all records stays empty in the top level
     // (it is written from its records and nothing stray). A list with stray
     // elements goes back in whole, as parsed, and is read from there, so
     // they keep their places (rare: the records are read a second time).
-    const bool strayItems = itemList->stray;
+    const bool restRight = error.error == QJsonParseError::NoError && parsed.isObject()
+        && (!subscriptions || subscriptionList) && top.value(L("items")) == QJsonArray()
+        && (!subscriptions || top.value(L("subscriptions")) == QJsonArray());
     const bool straySubscriptions = subscriptionList && subscriptionList->stray;
-    if (strayItems)
+    VaultDocument withoutItems;
+    if (restRight) {
+        if (straySubscriptions)
+            top.insert(L("subscriptions"), subscriptionList->stored);
+        withoutItems = normaliseDocument(top, storedRateOrder(scan), defaults);
+        if (subscriptionList && !straySubscriptions)
+            withoutItems = withoutItems.withSubscriptions(std::move(subscriptionList->records));
+        if (restRead)
+            restRead(withoutItems);
+    }
+
+    std::optional<Slice<ItemList>> itemList = joinSlices(*items);
+    const bool handed = restRight && itemList && !itemList->stray && itemsRead;
+    if (handed)
+        itemsRead(itemList->records);
+    if (!restRight || !itemList)
+        return std::nullopt;
+    VaultDocument document;
+    if (itemList->stray) {
         top.insert(L("items"), itemList->stored);
-    if (straySubscriptions)
-        top.insert(L("subscriptions"), subscriptionList->stored);
-    VaultDocument document = normaliseDocument(top, storedRateOrder(scan), defaults);
-    if (!strayItems)
-        document = document.withItems(std::move(itemList->records));
-    if (subscriptionList && !straySubscriptions)
-        document = document.withSubscriptions(std::move(subscriptionList->records));
+        document = normaliseDocument(top, storedRateOrder(scan), defaults)
+                       .withSubscriptions(withoutItems.subscriptions());
+    } else {
+        document = withoutItems.withItems(std::move(itemList->records));
+    }
     if (itemsRead && !handed)
         itemsRead(document.items());
     return document;
@@ -554,8 +563,8 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
     return openDocumentText(text, DocumentDefaults::current(), error);
 }
 
-std::optional<VaultDocument> openDocumentText(
-    const QByteArray& text, const DocumentDefaults& defaults, QString* error, const ItemsRead& itemsRead)
+std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
+    QString* error, const ItemsRead& itemsRead, const RestRead& restRead)
 {
     const DocumentTextScan scan = scanDocumentText(text);
     if (scan.tooDeep) {
@@ -563,7 +572,7 @@ std::optional<VaultDocument> openDocumentText(
             *error = QStringLiteral("the document nests deeper than %1 levels").arg(kMaxDocumentNesting);
         return std::nullopt;
     }
-    if (auto document = openInSlices(text, scan, defaults, itemsRead))
+    if (auto document = openInSlices(text, scan, defaults, itemsRead, restRead))
         return document;
     QJsonParseError parseError;
     const auto json = QJsonDocument::fromJson(text, &parseError);
@@ -578,6 +587,8 @@ std::optional<VaultDocument> openDocumentText(
         return std::nullopt;
     }
     VaultDocument document = normaliseDocument(json.object(), storedRateOrder(scan), defaults);
+    if (restRead)
+        restRead(document.withItems(ItemList()));
     if (itemsRead)
         itemsRead(document.items());
     return document;

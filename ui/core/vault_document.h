@@ -95,8 +95,12 @@ std::optional<VaultDocument> openDocumentText(const QString& text, QString* erro
 // way: the very list the document will hold, if it opens. An opening that
 // has to start over calls it again; the last call holds.
 using ItemsRead = std::function<void(const ItemList&)>;
+// `restRead`, likewise, with the document but for its items (it holds none)
+// as soon as everything else is read: the very subscriptions the document
+// will hold, and settings equal to its own.
+using RestRead = std::function<void(const VaultDocument&)>;
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
-    QString* error = nullptr, const ItemsRead& itemsRead = {});
+    QString* error = nullptr, const ItemsRead& itemsRead = {}, const RestRead& restRead = {});
 
 VaultItem newItem(const QString& type, const QString& folderId = {});
 Subscription newSubscription(const QString& currency, const QString& category = {});

@@ -124,19 +124,16 @@ QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const Secur
     return alerts;
 }
 
-DashboardFigures dashboardFiguresExceptAlerts(const VaultDocument& document)
+SubscriptionFigures subscriptionFigures(
+    const SubscriptionList& subscriptions, const Settings& settings, QDate today)
 {
-    DashboardFigures figures;
-    const SubscriptionList& subscriptions = document.subscriptions();
-    const Settings& settings = document.settings();
-    const QDate today = Clock::today();
+    SubscriptionFigures partial;
+    DashboardFigures& figures = partial.figures;
     const QDate monthEnd = lastOfMonth(today);
     figures.today = today;
-    figures.itemCount = int(document.items().size());
 
     QList<CategoryTotal> categories;
     QHash<QString, qsizetype> categoryAt;
-    QHash<QString, CardTotal> perCard;
     for (const Subscription& subscription : subscriptions) {
         if (!isLive(subscription))
             continue;
@@ -153,7 +150,7 @@ DashboardFigures dashboardFiguresExceptAlerts(const VaultDocument& document)
         }
 
         if (!subscription.cardId.isEmpty()) {
-            CardTotal& card = perCard[subscription.cardId];
+            CardTotal& card = partial.byCardId[subscription.cardId];
             ++card.count;
             card.total += monthly;
         }
@@ -161,18 +158,6 @@ DashboardFigures dashboardFiguresExceptAlerts(const VaultDocument& document)
     std::stable_sort(categories.begin(), categories.end(),
         [](const CategoryTotal& a, const CategoryTotal& b) { return a.total > b.total; });
     figures.byCategory = std::move(categories);
-
-    const ItemList& items = document.items();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (!items.at(i).isCard())
-            continue;
-        const auto found = perCard.constFind(items.at(i).id);
-        if (found == perCard.constEnd())
-            continue;
-        figures.byCard.append({i, found->count, found->total});
-    }
-    std::stable_sort(figures.byCard.begin(), figures.byCard.end(),
-        [](const CardTotal& a, const CardTotal& b) { return a.total > b.total; });
 
     figures.upcoming = upcomingPayments(subscriptions, today, today.addDays(kUpcomingDays));
     for (const UpcomingPayment& payment : figures.upcoming) {
@@ -183,7 +168,30 @@ DashboardFigures dashboardFiguresExceptAlerts(const VaultDocument& document)
     }
 
     figures.series = spendingSeries(subscriptions, settings, figures.leftThisMonth);
+    return partial;
+}
+
+DashboardFigures withItemFigures(const SubscriptionFigures& partial, const ItemList& items)
+{
+    DashboardFigures figures = partial.figures;
+    figures.itemCount = int(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!items.at(i).isCard())
+            continue;
+        const auto found = partial.byCardId.constFind(items.at(i).id);
+        if (found == partial.byCardId.constEnd())
+            continue;
+        figures.byCard.append({i, found->count, found->total});
+    }
+    std::stable_sort(figures.byCard.begin(), figures.byCard.end(),
+        [](const CardTotal& a, const CardTotal& b) { return a.total > b.total; });
     return figures;
+}
+
+DashboardFigures dashboardFiguresExceptAlerts(const VaultDocument& document)
+{
+    return withItemFigures(
+        subscriptionFigures(document.subscriptions(), document.settings(), Clock::today()), document.items());
 }
 
 DashboardFigures dashboardFigures(const VaultDocument& document, const SecurityReport& security)

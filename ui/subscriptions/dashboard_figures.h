@@ -5,6 +5,7 @@
 #include "vault_document.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -79,6 +80,19 @@ QList<MonthTotal> spendingSeries(
     const SubscriptionList& subscriptions, const Settings& settings, double leftThisMonth);
 
 QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const SecurityReport& security);
+
+// The figures of the subscriptions alone on `today`: every one but the item
+// count, the card totals and the alerts. What each card's live subscriptions
+// cost is kept by the card's id until the items are known.
+struct SubscriptionFigures {
+    DashboardFigures figures;
+    QHash<QString, CardTotal> byCardId; // `card` unset
+};
+SubscriptionFigures subscriptionFigures(
+    const SubscriptionList& subscriptions, const Settings& settings, QDate today);
+
+// `partial` with the item count and the card totals of `items`.
+DashboardFigures withItemFigures(const SubscriptionFigures& partial, const ItemList& items);
 
 // Every figure but the alerts, which need the vault's security analysis, for
 // the current day of the shared clock.

@@ -408,12 +408,26 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         EXPECT_EQ(doc->toJson(), expected.toJson()) << c.what;
         EXPECT_EQ(doc->toJsonObject(), expected.toJsonObject()) << c.what;
 
-        // The items handed over as soon as they are read are the document's.
+        // The items handed over as soon as they are read are the document's;
+        // so are the subscriptions of the rest handed over before them, with
+        // settings equal to its own and no items.
         ItemList handed;
+        std::optional<VaultDocument> rest;
+        int restCalls = 0;
         const auto early = openDocumentText(
-            text, DocumentDefaults::current(), nullptr, [&](const ItemList& items) { handed = items; });
+            text, DocumentDefaults::current(), nullptr, [&](const ItemList& items) { handed = items; },
+            [&](const VaultDocument& withoutItems) {
+                rest = withoutItems;
+                ++restCalls;
+            });
         ASSERT_TRUE(early) << c.what;
         EXPECT_TRUE(handed.isSharedWith(early->items())) << c.what;
+        ASSERT_TRUE(rest) << c.what;
+        EXPECT_GE(restCalls, 1) << c.what;
+        EXPECT_TRUE(rest->items().isEmpty()) << c.what;
+        EXPECT_TRUE(rest->subscriptions().isSharedWith(early->subscriptions())) << c.what;
+        EXPECT_EQ(rest->settings(), early->settings()) << c.what;
+        EXPECT_EQ(rest->folders(), early->folders()) << c.what;
     }
 }
 

@@ -419,6 +419,66 @@ TEST_F(DashboardModelTest, AnEmptyVaultIsReadyWithZeroFigures)
     EXPECT_FALSE(model.hasLiveSubscriptions());
 }
 
+// Figures started while an unlock still reads the items are taken over by
+// the dashboard once, and only for the very subscriptions of its document,
+// equal settings and the same day.
+TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
+{
+    const QDate today = Clock::today();
+    const VaultDocument opened = store->data();
+    const VaultDocument rest = opened.withItems(ItemList());
+    const auto handOver = [&](const VaultDocument& withoutItems, QDate day) {
+        auto early = std::make_shared<EarlyFigures>(day);
+        early->start(withoutItems);
+        EarlyFigures::handTo(store.get(), early);
+    };
+    const auto expectOwn = [&](const DashboardFigures& figures, const char* what) {
+        const DashboardFigures own = dashboardFiguresExceptAlerts(opened);
+        EXPECT_EQ(figures.itemCount, own.itemCount) << what;
+        EXPECT_EQ(figures.liveCount, own.liveCount) << what;
+        EXPECT_EQ(figures.monthlySpend, own.monthlySpend) << what;
+        EXPECT_EQ(figures.leftThisMonth, own.leftThisMonth) << what;
+        EXPECT_EQ(figures.upcoming, own.upcoming) << what;
+        EXPECT_EQ(figures.byCategory, own.byCategory) << what;
+        EXPECT_EQ(figures.byCard, own.byCard) << what;
+        EXPECT_EQ(figures.series, own.series) << what;
+    };
+
+    handOver(rest, today);
+    const std::optional<SubscriptionFigures> taken = EarlyFigures::takeFor(store.get(), opened, today);
+    ASSERT_TRUE(taken);
+    expectOwn(withItemFigures(*taken, opened.items()), "taken");
+    EXPECT_FALSE(EarlyFigures::takeFor(store.get(), opened, today)) << "taken twice";
+
+    Settings otherRates = opened.settings();
+    otherRates.rates = {{"TRY", 1}, {"USD", 41}};
+    struct Case {
+        const char* what;
+        VaultDocument from;
+        QDate day;
+    };
+    const QList<Case> misfits{
+        {"equal subscriptions in another list",
+            rest.withSubscriptions(
+                SubscriptionList(opened.subscriptions().cbegin(), opened.subscriptions().cend())),
+            today},
+        {"other settings", rest.withSettings(otherRates), today},
+        {"another day", rest, today.addDays(-1)},
+    };
+    for (const Case& c : misfits) {
+        handOver(c.from, c.day);
+        EXPECT_FALSE(EarlyFigures::takeFor(store.get(), opened, today)) << c.what;
+    }
+
+    // The first refresh takes them, and they are what it shows.
+    handOver(rest, today);
+    DashboardModel model;
+    model.setStore(store.get());
+    EXPECT_FALSE(EarlyFigures::takeFor(store.get(), opened, today));
+    expectOwn(model.figures(), "shown");
+    EXPECT_EQ(model.cards()->rowCount(), 1);
+}
+
 TEST_F(DashboardModelTest, TheChartMovesByKeyboardAndDescribesTheMonth)
 {
     DashboardModel model;
