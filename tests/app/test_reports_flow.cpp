@@ -175,6 +175,10 @@ TEST_F(ReportsFlowTest, AnItemOfTheReportOpensWhereItIsKept)
 
 TEST_F(ReportsFlowTest, TheWalletFollowsTheDashboardAndTheKeyboard)
 {
+    // The panels below the first screen have their rows once the page is up.
+    EXPECT_EQ(all(QStringLiteral("categoryRow")).size(), 1);
+    EXPECT_EQ(all(QStringLiteral("paymentRow")).size(), 1);
+
     // The card panel's row opens the wallet on that card.
     const QList<QQuickItem*> cardRows = all(QStringLiteral("cardRow"));
     ASSERT_EQ(cardRows.size(), 1);

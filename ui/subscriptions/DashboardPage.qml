@@ -19,12 +19,12 @@ Item {
 
     readonly property bool wide: column.width >= 860
 
-    // The rows of the card panel can run to hundreds, far below the fold:
-    // they are made once the page has shown its first frame, so that the page
-    // itself comes up without waiting for them (in a window that draws no
-    // frame, a moment later). A page made hidden, before the vault opened,
-    // waits until it shows.
-    property bool cardRowsMade: false
+    // What lies below the first screen (the later upcoming payments, the
+    // categories, the cards, which can run to hundreds) is made once the page
+    // has shown its first frame, so that the page itself comes up without
+    // waiting for it (in a window that draws no frame, a moment later). A
+    // page made hidden, before the vault opened, waits until it shows.
+    property bool restMade: false
 
     // Scrolls the page so that a control the keyboard reached is in view.
     function reveal(control) {
@@ -36,8 +36,8 @@ Item {
             flick.contentY = Math.min(flick.contentHeight - flick.height, bottom - flick.height + Theme.spacingL);
     }
 
-    function makeCardRows() {
-        cardRowsMade = true;
+    function makeRest() {
+        restMade = true;
     }
 
     implicitWidth: 1100
@@ -46,21 +46,22 @@ Item {
     DashboardModel {
         id: dashboard
         store: page.store
+        brief: !page.restMade
     }
 
     Connections {
         target: page.Window.window
-        enabled: !page.cardRowsMade && page.visible
+        enabled: !page.restMade && page.visible
         // After the frame has been handed over, not while it is.
         function onFrameSwapped() {
-            Qt.callLater(page.makeCardRows);
+            Qt.callLater(page.makeRest);
         }
     }
 
     Timer {
         interval: 250
-        running: !page.cardRowsMade && page.visible
-        onTriggered: page.makeCardRows()
+        running: !page.restMade && page.visible
+        onTriggered: page.makeRest()
     }
 
     Flickable {
@@ -259,6 +260,7 @@ Item {
                         model: dashboard.categories
 
                         delegate: DashboardCategoryRow {
+                            objectName: "categoryRow"
                             Layout.fillWidth: true
                         }
                     }
@@ -289,7 +291,7 @@ Item {
                     }
 
                     Repeater {
-                        model: page.cardRowsMade ? dashboard.cards : null
+                        model: page.restMade ? dashboard.cards : null
 
                         delegate: DashboardCardRow {
                             objectName: "cardRow"

@@ -56,10 +56,11 @@ QList<DashboardRow> alertRows(const QList<DashboardAlert>& alerts)
     return rows;
 }
 
-QList<DashboardRow> upcomingRows(const DashboardFigures& figures, const SubscriptionList& subscriptions)
+QList<DashboardRow> upcomingRows(
+    const DashboardFigures& figures, const SubscriptionList& subscriptions, int shown)
 {
     QList<DashboardRow> rows;
-    for (const UpcomingPayment& payment : figures.upcoming.mid(0, DashboardModel::kShownUpcoming)) {
+    for (const UpcomingPayment& payment : figures.upcoming.mid(0, shown)) {
         const Subscription& subscription = subscriptions.at(payment.subscription);
         const QString day = dayToString(payment.date);
         const int days = daysBetween(figures.today, payment.date);
@@ -200,6 +201,23 @@ void DashboardModel::setStore(VaultStore* store)
     emit storeChanged();
 }
 
+void DashboardModel::setBrief(bool brief)
+{
+    if (m_brief == brief)
+        return;
+    m_brief = brief;
+    refreshBriefRows(m_store ? m_store->data() : VaultDocument());
+    emit briefChanged();
+}
+
+// The rows a brief dashboard leaves out, from the figures it has.
+void DashboardModel::refreshBriefRows(const VaultDocument& document)
+{
+    m_upcoming.setRows(
+        upcomingRows(m_figures, document.subscriptions(), m_brief ? kBriefUpcoming : kShownUpcoming));
+    m_categories.setRows(m_brief ? QList<DashboardRow>() : categoryRows(m_figures, m_base));
+}
+
 void DashboardModel::refresh()
 {
     const VaultDocument document = m_store ? m_store->data() : VaultDocument();
@@ -229,8 +247,7 @@ void DashboardModel::refresh()
         });
     }
 
-    m_upcoming.setRows(upcomingRows(m_figures, document.subscriptions()));
-    m_categories.setRows(categoryRows(m_figures, m_base));
+    refreshBriefRows(document);
     m_cards.setRows(cardRows(m_figures, document.items(), m_base));
     // Last: a vault just opened has its analysis under way on other cores,
     // which the rest of the page need not wait for.

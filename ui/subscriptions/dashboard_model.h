@@ -50,6 +50,10 @@ class DashboardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(lonta::VaultStore* store READ store WRITE setStore NOTIFY storeChanged)
+    // While brief, the panels that lie below the first screen hold only
+    // what that screen can show: the first upcoming payments and no
+    // categories. A page sets it until it has drawn its first frame.
+    Q_PROPERTY(bool brief READ isBrief WRITE setBrief NOTIFY briefChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY figuresChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY figuresChanged)
     Q_PROPERTY(QString baseCurrency READ baseCurrency NOTIFY figuresChanged)
@@ -72,11 +76,14 @@ class DashboardModel : public QObject {
 public:
     static constexpr int kShownAlerts = 4;
     static constexpr int kShownUpcoming = 12;
+    static constexpr int kBriefUpcoming = 6;
 
     explicit DashboardModel(QObject* parent = nullptr);
 
     VaultStore* store() const { return m_store; }
     void setStore(VaultStore* store);
+    bool isBrief() const { return m_brief; }
+    void setBrief(bool brief);
 
     QString greeting() const { return m_greeting; }
     QString summary() const { return m_summary; }
@@ -103,10 +110,12 @@ public:
 
 signals:
     void storeChanged();
+    void briefChanged();
     void figuresChanged();
 
 private:
     void refresh();
+    void refreshBriefRows(const VaultDocument& document);
 
     QPointer<VaultStore> m_store;
     QPointer<SecurityAnalysis> m_analysis;
@@ -116,6 +125,7 @@ private:
     QString m_greeting;
     QString m_summary;
     bool m_empty = true;
+    bool m_brief = false;
     QVariantList m_series;
     DashboardRowsModel m_alerts;
     DashboardRowsModel m_upcoming;

@@ -479,6 +479,46 @@ TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
     EXPECT_EQ(model.cards()->rowCount(), 1);
 }
 
+// A brief dashboard holds what its first screen shows; the rest joins the
+// rows already made, which stay.
+TEST_F(DashboardModelTest, ABriefDashboardLeavesOutWhatLiesBelowTheFirstScreen)
+{
+    SubscriptionList subscriptions;
+    for (int i = 0; i < 9; ++i)
+        subscriptions.append(
+            sub(QStringLiteral("s%1").arg(i), 10 + i, QStringLiteral("2025-03-%1").arg(11 + i)));
+    store->replaceData(documentOf(subscriptions));
+    DashboardModel model;
+    model.setBrief(true);
+    model.setStore(store.get());
+    ASSERT_EQ(model.upcoming()->rowCount(), DashboardModel::kBriefUpcoming);
+    EXPECT_EQ(model.upcoming()->rows()[0].title, QStringLiteral("s0"));
+    EXPECT_EQ(model.categories()->rowCount(), 0);
+    EXPECT_TRUE(model.hasLiveSubscriptions()); // no empty note in their place
+    EXPECT_EQ(model.figures().upcoming.size(), 9); // the figures are whole
+
+    // A change while brief keeps it brief.
+    store->update([](const VaultDocument& d) {
+        SubscriptionList subs = d.subscriptions();
+        subs[0].name = QStringLiteral("first");
+        return d.withSubscriptions(subs);
+    });
+    ASSERT_EQ(model.upcoming()->rowCount(), DashboardModel::kBriefUpcoming);
+    EXPECT_EQ(model.categories()->rowCount(), 0);
+
+    QSignalSpy inserted(model.upcoming(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(model.upcoming(), &QAbstractItemModel::modelReset);
+    model.setBrief(false);
+    ASSERT_EQ(model.upcoming()->rowCount(), 9);
+    EXPECT_EQ(model.upcoming()->rows()[0].title, QStringLiteral("first"));
+    EXPECT_EQ(model.upcoming()->rows()[8].title, QStringLiteral("s8"));
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), DashboardModel::kBriefUpcoming);
+    EXPECT_EQ(reset.size(), 0);
+    ASSERT_EQ(model.categories()->rowCount(), 1);
+    EXPECT_EQ(model.categories()->rows()[0].title, QStringLiteral("Video"));
+}
+
 TEST_F(DashboardModelTest, TheChartMovesByKeyboardAndDescribesTheMonth)
 {
     DashboardModel model;
