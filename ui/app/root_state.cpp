@@ -1,7 +1,7 @@
 #include "root_state.h"
 
 #include "clock.h"
-#include "dashboard_model.h"
+#include "early_subscriptions.h"
 #include "native_bridge.h"
 #include "page_table.h"
 #include "security_report.h"
@@ -188,12 +188,13 @@ void RootState::submit(const QString& password, const QString& repeat)
         // The first page shows the health of the vault: its analysis starts
         // on another core as soon as the items are read, while the rest of
         // the document is opened and the screens are filled.
-        // So do the dashboard's figures, from the subscriptions, while the
-        // items are read.
+        // So do the rollover of the charges that fell due and the
+        // dashboard's figures, from the subscriptions, while the items are
+        // read.
         auto early = std::make_shared<EarlyAnalysis>(Clock::now());
         m_early = early;
-        auto earlyFigures = std::make_shared<EarlyFigures>(Clock::today());
-        m_earlyFigures = earlyFigures;
+        auto earlySubscriptions = std::make_shared<EarlySubscriptions>(Clock::now(), Clock::today());
+        m_earlySubscriptions = earlySubscriptions;
         bridge->unlockDocument(
             password,
             [self, request](const BridgeResult& result) {
@@ -205,7 +206,8 @@ void RootState::submit(const QString& password, const QString& repeat)
                     self->fail(result.error);
             },
             [early](const ItemList& items) { early->start(items); },
-            [earlyFigures](const VaultDocument& withoutItems) { earlyFigures->start(withoutItems); });
+            [earlySubscriptions](
+                const VaultDocument& withoutItems) { earlySubscriptions->start(withoutItems); });
     }
     // Busy once the call is on its way (its answer always comes later): the
     // unlocked screens that busy makes do not hold the derivation up.
@@ -318,7 +320,7 @@ void RootState::applyPrefs()
 void RootState::fail(const QString& failure)
 {
     m_early.reset();
-    m_earlyFigures.reset();
+    m_earlySubscriptions.reset();
     m_errorKey.clear();
     // A failure without text still says something.
     m_failure = failure.isEmpty() ? QStringLiteral("unknown") : failure;
@@ -373,7 +375,8 @@ void RootState::finishOpening(const QString& error)
     // screens are filled.
     SecurityAnalysis::of(store)->prepare(m_early.get());
     m_early.reset();
-    EarlyFigures::handTo(store, std::move(m_earlyFigures));
+    // Before the session, which takes the rollover over.
+    EarlySubscriptions::handTo(store, std::move(m_earlySubscriptions));
     TimerSource& timers
         = NativeBridge::instance() ? NativeBridge::instance()->timerSource() : TimerSource::current();
     m_session = std::make_unique<Session>(*store, timers);

@@ -16,7 +16,7 @@ class QKeyEvent;
 namespace lonta {
 
 class EarlyAnalysis;
-class EarlyFigures;
+class EarlySubscriptions;
 
 // Ctrl (or Meta) with L or K, in either case, anywhere in the window.
 enum class GlobalShortcut { None, Lock, Search };
@@ -151,9 +151,9 @@ private:
     // The security analysis of the vault being unlocked, started on the
     // worker as soon as its items are read.
     std::shared_ptr<EarlyAnalysis> m_early;
-    // The dashboard's figures of its subscriptions, started on the worker
-    // while its items are still being read.
-    std::shared_ptr<EarlyFigures> m_earlyFigures;
+    // The rollover of its subscriptions and the dashboard's figures of them,
+    // worked out while its items are still being read.
+    std::shared_ptr<EarlySubscriptions> m_earlySubscriptions;
     QPointer<VaultStore> m_followedStore;
     Prefs m_followedPrefs;
 };

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "clock.h"
+#include "early_subscriptions.h"
 #include "native_bridge.h"
 #include "reminders.h"
 #include "schedule.h"
@@ -28,6 +29,7 @@ Session::Session(VaultStore& store, NativeBridge* bridge, TimerSource& timers, Q
             m_store->lock();
     })
 {
+    m_opening = EarlySubscriptions::handedTo(&store);
     connect(&store, &VaultStore::settingsChanged, this, &Session::followSettings);
     followSettings();
     m_inactivity.setEnabled(true);
@@ -101,9 +103,23 @@ void Session::rollOver()
     // Only the subscriptions leave this thread: nothing secret waits in the pool.
     const SubscriptionList base = m_store->data().subscriptions();
     const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
+    // The first rollover of an unlock was worked out while the vault opened:
+    // applied at once (done, or done within a short wait), the first screens
+    // show its outcome and are not refreshed again for it; still running
+    // after that, it is waited for on the pool, else worked out again.
+    std::shared_future<EarlySubscriptions::Result> early;
+    if (const std::shared_ptr<EarlySubscriptions> opening = std::exchange(m_opening, nullptr)) {
+        if (std::optional<std::optional<SubscriptionList>> rolled = opening->rolloverOf(base)) {
+            applyRollover(base, std::move(*rolled));
+            return;
+        }
+        early = opening->resultUnderWay();
+    }
     QPointer<Session> self(this);
-    QThreadPool::globalInstance()->start([self, base, now] {
-        std::optional<SubscriptionList> rolled = rollOverDue(base, now);
+    QThreadPool::globalInstance()->start([self, base, now, early] {
+        std::optional<SubscriptionList> rolled = early.valid() && early.get().base.isSharedWith(base)
+            ? early.get().rolled
+            : rollOverDue(base, now);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, base, rolled = std::move(rolled)]() mutable {

@@ -12,6 +12,8 @@
 
 namespace lonta {
 
+class EarlySubscriptions;
+
 class NativeBridge;
 class OneShotTimer;
 class TimerSource;
@@ -77,6 +79,8 @@ private:
 
     QPointer<VaultStore> m_store;
     QPointer<NativeBridge> m_bridge;
+    // What the unlock worked out ahead, until the first rollover takes it.
+    std::shared_ptr<EarlySubscriptions> m_opening;
     qint64 m_unlockStamp = 0;
     InactivityTimer m_inactivity;
     std::unique_ptr<OneShotTimer> m_rolloverTimer;

@@ -1,12 +1,12 @@
 #include "dashboard_model.h"
 
 #include "clock.h"
+#include "early_subscriptions.h"
 #include "schedule.h"
 #include "security_report.h"
 #include "translator.h"
 #include "vault_items.h"
 
-#include <QThreadPool>
 #include <algorithm>
 
 namespace lonta {
@@ -118,69 +118,7 @@ QList<DashboardRow> cardRows(const DashboardFigures& figures, const ItemList& it
     return rows;
 }
 
-// Early figures kept with the store they were handed to.
-class HandedFigures : public QObject {
-public:
-    static constexpr QLatin1String kName{"lonta.earlyFigures"};
-
-    HandedFigures(VaultStore* store, std::shared_ptr<EarlyFigures> figures)
-        : QObject(store)
-        , early(std::move(figures))
-    {
-        setObjectName(kName);
-    }
-
-    std::shared_ptr<EarlyFigures> early;
-};
-
 } // namespace
-
-EarlyFigures::EarlyFigures(QDate today)
-    : m_day(today)
-{
-}
-
-void EarlyFigures::start(const VaultDocument& withoutItems)
-{
-    auto promise = std::make_shared<std::promise<SubscriptionFigures>>();
-    std::future<SubscriptionFigures> pending = promise->get_future();
-    QThreadPool::globalInstance()->start([promise, withoutItems, day = m_day] {
-        promise->set_value(subscriptionFigures(withoutItems.subscriptions(), withoutItems.settings(), day));
-    });
-    const std::scoped_lock lock(m_mutex);
-    m_from = withoutItems;
-    m_pending = std::move(pending);
-}
-
-void EarlyFigures::handTo(VaultStore* store, std::shared_ptr<EarlyFigures> early)
-{
-    if (store && early)
-        new HandedFigures(store, std::move(early));
-}
-
-std::optional<SubscriptionFigures> EarlyFigures::takeFor(
-    VaultStore* store, const VaultDocument& document, QDate today)
-{
-    auto* handed = store ? dynamic_cast<HandedFigures*>(
-                       store->findChild<QObject*>(HandedFigures::kName, Qt::FindDirectChildrenOnly))
-                         : nullptr;
-    if (!handed)
-        return std::nullopt;
-    const std::shared_ptr<EarlyFigures> early = std::move(handed->early);
-    delete handed;
-    std::future<SubscriptionFigures> pending;
-    VaultDocument from;
-    {
-        const std::scoped_lock lock(early->m_mutex);
-        pending = std::move(early->m_pending);
-        from = early->m_from;
-    }
-    if (!pending.valid() || early->m_day != today
-        || !from.subscriptions().isSharedWith(document.subscriptions())
-        || !(from.settings() == document.settings()))
-        return std::nullopt;
-    return pending.get();
-}
 
 DashboardModel::DashboardModel(QObject* parent)
     : QObject(parent)
@@ -222,7 +160,9 @@ void DashboardModel::refresh()
 {
     const VaultDocument document = m_store ? m_store->data() : VaultDocument();
     const QDate today = Clock::today();
-    std::optional<SubscriptionFigures> early = EarlyFigures::takeFor(m_store, document, today);
+    std::optional<SubscriptionFigures> early;
+    if (const std::shared_ptr<EarlySubscriptions> opening = EarlySubscriptions::handedTo(m_store))
+        early = opening->takeFigures(document, today);
     if (!early)
         early = subscriptionFigures(document.subscriptions(), document.settings(), today);
     m_figures = withItemFigures(*early, document.items());

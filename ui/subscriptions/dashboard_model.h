@@ -17,32 +17,6 @@ namespace lonta {
 
 class SecurityAnalysis;
 
-// Dashboard figures started before their store exists, from the document of
-// an unlock but for its items (RestRead), on a pool thread, while the items
-// are still being read. Handed to the store, they are taken over by its
-// dashboard's first refresh when its document has the very subscriptions and
-// the settings they were made from, on the day they were made for. `start`
-// may be called from any thread; a later call replaces an earlier one.
-class EarlyFigures {
-public:
-    explicit EarlyFigures(QDate today);
-
-    void start(const VaultDocument& withoutItems);
-
-    // GUI thread.
-    static void handTo(VaultStore* store, std::shared_ptr<EarlyFigures> early);
-    // The figures handed to `store`, once, when they fit `document` on
-    // `today`; else nothing, and the dashboard makes its own.
-    static std::optional<SubscriptionFigures> takeFor(
-        VaultStore* store, const VaultDocument& document, QDate today);
-
-private:
-    const QDate m_day;
-    std::mutex m_mutex;
-    VaultDocument m_from;
-    std::future<SubscriptionFigures> m_pending;
-};
-
 // The dashboard: the figures of the open document as texts ready to show,
 // the panels' lists and the chart's series. Recomputed whenever the document
 // changes; the security figures come from the store's shared analysis.

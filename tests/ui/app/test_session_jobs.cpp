@@ -1,6 +1,7 @@
 // The background jobs of an open vault: the rollover and the reminder scan,
 // on hand-moved timers and a hand-set clock.
 
+#include "early_subscriptions.h"
 #include "fakes_bridge.h"
 #include "fakes_notifications.h"
 #include "native_bridge.h"
@@ -122,6 +123,42 @@ TEST_F(SessionJobs, RollsOverAtOnceThenHourly)
     }
     EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
     EXPECT_EQ(sub("late").payments.size(), 2);
+}
+
+// The rollover an unlock worked out while the vault opened is applied as the
+// session starts, and only to the subscriptions it was worked out from.
+TEST_F(SessionJobs, TheRolloverWorkedOutAheadIsAppliedAtOnce)
+{
+    const VaultDocument doc
+        = switches(VaultDocument().withSubscriptions({monthly("late", QStringLiteral("2025-03-07"))}), false,
+            false, false);
+    Settings settings = doc.settings();
+    settings.autoLockMinutes = 0;
+    store = std::make_unique<VaultStore>(bridge, doc.withSettings(settings));
+    auto early = std::make_shared<EarlySubscriptions>(now(), now().date());
+    early->start(store->data().withItems(ItemList()));
+    early->result().wait();
+    EarlySubscriptions::handTo(store.get(), early);
+    session = std::make_unique<Session>(*store, &bridge, timers);
+    EXPECT_FALSE(session->rollingOver()) << "nothing left to wait for";
+    EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
+    ASSERT_EQ(sub("late").payments.size(), 1);
+    EXPECT_EQ(store->saveState(), VaultStore::SaveState::Saving);
+    // The dashboard's figures were worked out from these very subscriptions.
+    EXPECT_TRUE(early->result().get().after.subscriptions().isSharedWith(store->data().subscriptions()));
+
+    // Worked out from other subscriptions, it is not used: the session works
+    // the rollover out itself.
+    session.reset();
+    store = std::make_unique<VaultStore>(bridge, doc.withSettings(settings));
+    auto stale = std::make_shared<EarlySubscriptions>(now(), now().date());
+    stale->start(doc.withSubscriptions({monthly("late", QStringLiteral("2025-02-07"))}));
+    stale->result().wait();
+    EarlySubscriptions::handTo(store.get(), stale);
+    session = std::make_unique<Session>(*store, &bridge, timers);
+    awaitRolledOver();
+    EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
+    EXPECT_EQ(sub("late").payments.size(), 1);
 }
 
 TEST_F(SessionJobs, AChangeMadeWhileTheRolloverWorksIsKept)

@@ -3,6 +3,7 @@
 #include "dashboard_chart.h"
 #include "dashboard_figures.h"
 #include "dashboard_model.h"
+#include "early_subscriptions.h"
 #include "schedule.h"
 #include "security_report.h"
 #include "translator.h"
@@ -419,7 +420,7 @@ TEST_F(DashboardModelTest, AnEmptyVaultIsReadyWithZeroFigures)
     EXPECT_FALSE(model.hasLiveSubscriptions());
 }
 
-// Figures started while an unlock still reads the items are taken over by
+// Figures worked out while an unlock still reads the items are taken over by
 // the dashboard once, and only for the very subscriptions of its document,
 // equal settings and the same day.
 TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
@@ -427,10 +428,11 @@ TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
     const QDate today = Clock::today();
     const VaultDocument opened = store->data();
     const VaultDocument rest = opened.withItems(ItemList());
-    const auto handOver = [&](const VaultDocument& withoutItems, QDate day) {
-        auto early = std::make_shared<EarlyFigures>(day);
+    const auto startedFrom = [&](const VaultDocument& withoutItems, QDate day) {
+        auto early = std::make_shared<EarlySubscriptions>(Clock::now(), day);
         early->start(withoutItems);
-        EarlyFigures::handTo(store.get(), early);
+        early->result().wait();
+        return early;
     };
     const auto expectOwn = [&](const DashboardFigures& figures, const char* what) {
         const DashboardFigures own = dashboardFiguresExceptAlerts(opened);
@@ -444,11 +446,12 @@ TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
         EXPECT_EQ(figures.series, own.series) << what;
     };
 
-    handOver(rest, today);
-    const std::optional<SubscriptionFigures> taken = EarlyFigures::takeFor(store.get(), opened, today);
+    const std::shared_ptr<EarlySubscriptions> fitting = startedFrom(rest, today);
+    EXPECT_FALSE(fitting->result().get().rolled) << "nothing was due";
+    const std::optional<SubscriptionFigures> taken = fitting->takeFigures(opened, today);
     ASSERT_TRUE(taken);
     expectOwn(withItemFigures(*taken, opened.items()), "taken");
-    EXPECT_FALSE(EarlyFigures::takeFor(store.get(), opened, today)) << "taken twice";
+    EXPECT_FALSE(fitting->takeFigures(opened, today)) << "taken twice";
 
     Settings otherRates = opened.settings();
     otherRates.rates = {{"TRY", 1}, {"USD", 41}};
@@ -465,16 +468,16 @@ TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
         {"other settings", rest.withSettings(otherRates), today},
         {"another day", rest, today.addDays(-1)},
     };
-    for (const Case& c : misfits) {
-        handOver(c.from, c.day);
-        EXPECT_FALSE(EarlyFigures::takeFor(store.get(), opened, today)) << c.what;
-    }
+    for (const Case& c : misfits)
+        EXPECT_FALSE(startedFrom(c.from, c.day)->takeFigures(opened, today)) << c.what;
+    EXPECT_FALSE(EarlySubscriptions(Clock::now(), today).takeFigures(opened, today)) << "never started";
 
     // The first refresh takes them, and they are what it shows.
-    handOver(rest, today);
+    const std::shared_ptr<EarlySubscriptions> handed = startedFrom(rest, today);
+    EarlySubscriptions::handTo(store.get(), handed);
     DashboardModel model;
     model.setStore(store.get());
-    EXPECT_FALSE(EarlyFigures::takeFor(store.get(), opened, today));
+    EXPECT_FALSE(handed->takeFigures(opened, today)) << "already taken";
     expectOwn(model.figures(), "shown");
     EXPECT_EQ(model.cards()->rowCount(), 1);
 }

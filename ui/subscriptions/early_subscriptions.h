@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dashboard_figures.h"
+#include "vault_document.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace lonta {
+
+class VaultStore;
+
+// What an unlock works out from the subscriptions before its store exists,
+// on a pool thread while the items are still being read: the rollover of the
+// charges that fell due, and the dashboard's figures of the subscriptions as
+// they stand after it. Handed to the store, the session takes the rollover
+// over and the dashboard the figures, each only for the very subscriptions
+// they were worked out from. They wait for the work only while it runs, and
+// a short while at most (the rollover of a vault left closed for years can
+// take longer): else they do without it. The moment it works at is fixed
+// when it is made.
+class EarlySubscriptions {
+public:
+    struct Result {
+        SubscriptionList base;
+        std::optional<SubscriptionList> rolled; // nothing when nothing was due
+        VaultDocument after; // the document but for its items, rolled over
+        SubscriptionFigures figures; // of `after`
+    };
+
+    EarlySubscriptions(QDateTime now, QDate today);
+
+    // From the document of an opening but for its items (RestRead). Any
+    // thread; a later call replaces an earlier one.
+    void start(const VaultDocument& withoutItems);
+
+    // GUI thread.
+    static void handTo(VaultStore* store, std::shared_ptr<EarlySubscriptions> early);
+    static std::shared_ptr<EarlySubscriptions> handedTo(VaultStore* store);
+
+    // How long the GUI thread waits for work that runs.
+    static constexpr int kLongestWaitMs = 10;
+
+    // The work started or done, shared; invalid when none was started.
+    std::shared_future<Result> result() const;
+    // The same once a thread runs it, so that waiting for it on the pool
+    // needs no other thread; invalid before.
+    std::shared_future<Result> resultUnderWay() const;
+    // The rollover of `base` worked out at `now`, when it is done (or done
+    // within the wait) and was worked out from these very subscriptions: its
+    // outcome (nothing inside when nothing was due); else nothing.
+    std::optional<std::optional<SubscriptionList>> rolloverOf(const SubscriptionList& base) const;
+    // The figures of `document` on `today`, once, when they are done (or
+    // done within the wait) and fit: its very subscriptions, equal settings,
+    // the same day.
+    std::optional<SubscriptionFigures> takeFigures(const VaultDocument& document, QDate today);
+
+    QDateTime now() const { return m_now; }
+
+private:
+    // Done, or running and done within the wait.
+    bool awaited(const std::shared_future<Result>& work) const;
+
+    const QDateTime m_now;
+    const QDate m_today;
+    mutable std::mutex m_mutex;
+    std::shared_future<Result> m_result;
+    std::shared_ptr<std::atomic<bool>> m_running;
+    bool m_figuresTaken = false;
+};
+
+} // namespace lonta
