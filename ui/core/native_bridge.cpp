@@ -530,6 +530,7 @@ void NativeBridge::unlock(const QString& password, BridgeCallback done)
 void NativeBridge::unlockDocument(
     const QString& password, BridgeCallback done, ItemsRead itemsRead, RestRead restRead)
 {
+    prepareOpening();
     auto args = std::make_shared<vault::CommandArgs>();
     putUtf8(*args, "password", password);
     run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current(), std::move(itemsRead),

@@ -11,9 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <latch>
 #include <random>
 #include <thread>
 #include <vector>
@@ -47,7 +49,7 @@ bool interfaceIsTurkish()
 // long list are parsed and read into records in slices side by side, one per
 // core (two at least, eight at most), while the rest of the document (the
 // text with those lists' contents cut out) is parsed here. A slice runs on
-// the opening thread when no other can be started. The scan of the text says
+// the opening thread when no pool thread is free. The scan of the text says
 // where the elements lie; the parser has the last word. Any surprise (a slice
 // that does not parse or holds another number of elements than the scan saw,
 // a gap between elements that is not a comma, a list named twice) gives up,
@@ -62,10 +64,28 @@ bool interfaceIsTurkish()
 constexpr qsizetype kLeastPerSlice = 250;
 constexpr qsizetype kLeastSubscriptionsPerSlice = 250;
 
+qsizetype coresForSlices()
+{
+    return std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 8);
+}
+
 qsizetype slicesFor(qsizetype elements, qsizetype leastPerSlice = kLeastPerSlice)
 {
-    const qsizetype cores = std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 8);
-    return std::min(cores, elements / leastPerSlice);
+    return std::min(coresForSlices(), elements / leastPerSlice);
+}
+
+// The threads that read the slices: enough for both lists' at once, and kept
+// once made, since starting a dozen threads takes a good part of the time an
+// opening has.
+QThreadPool& openingPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(int(2 * coresForSlices()));
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
 }
 
 bool onlySpace(QByteArrayView text)
@@ -166,9 +186,43 @@ std::optional<Slice<List>> readSlice(
     return slice;
 }
 
+// The reading of one slice: on a thread of the opening pool, or, when none
+// is free, on the opening thread when it is joined. It reads the text, so it
+// is waited for when dropped.
+template <typename List> class SliceJob {
+public:
+    using Result = std::optional<Slice<List>>;
+
+    explicit SliceJob(std::function<Result()> work)
+        : m_task(std::make_shared<std::packaged_task<Result()>>(std::move(work)))
+        , m_result(m_task->get_future())
+    {
+        m_started = openingPool().tryStart([task = m_task] { (*task)(); });
+    }
+    SliceJob(SliceJob&&) noexcept = default;
+    SliceJob& operator=(SliceJob&&) = delete;
+    ~SliceJob()
+    {
+        if (m_started && m_result.valid())
+            m_result.wait();
+    }
+
+    Result get()
+    {
+        if (!m_started)
+            (*m_task)();
+        return m_result.get();
+    }
+
+private:
+    std::shared_ptr<std::packaged_task<Result()>> m_task;
+    std::future<Result> m_result;
+    bool m_started = false;
+};
+
 // The slices of `list`, under way; nothing when the text between them is not
 // what a well-formed list holds there.
-template <typename List> using SliceJobs = std::vector<std::future<std::optional<Slice<List>>>>;
+template <typename List> using SliceJobs = std::vector<SliceJob<List>>;
 
 template <typename List>
 std::optional<SliceJobs<List>> startSlices(
@@ -187,9 +241,12 @@ std::optional<SliceJobs<List>> startSlices(
             return std::nullopt;
     }
     SliceJobs<List> jobs;
-    for (qsizetype s = 0; s < slices; ++s)
-        jobs.push_back(std::async(std::launch::async | std::launch::deferred, readSlice<List>, text,
-            std::cref(list), n * s / slices, n * (s + 1) / slices));
+    jobs.reserve(slices);
+    for (qsizetype s = 0; s < slices; ++s) {
+        jobs.emplace_back([text, &list, first = n * s / slices, last = n * (s + 1) / slices] {
+            return readSlice<List>(text, list, first, last);
+        });
+    }
     return jobs;
 }
 
@@ -310,6 +367,21 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
 }
 
 } // namespace
+
+void prepareOpening()
+{
+    QThreadPool::globalInstance()->start([] {
+        // As many tasks as threads, each held until all have started, so
+        // that every thread is made.
+        QThreadPool& pool = openingPool();
+        const int threads = pool.maxThreadCount();
+        auto started = std::make_shared<std::latch>(threads);
+        for (int i = 0; i < threads; ++i) {
+            if (!pool.tryStart([started] { started->arrive_and_wait(); }))
+                started->count_down();
+        }
+    });
+}
 
 VaultDocument::VaultDocument()
     : m_d(std::make_shared<const Data>())

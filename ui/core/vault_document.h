@@ -99,6 +99,10 @@ using ItemsRead = std::function<void(const ItemList&)>;
 // as soon as everything else is read: the very subscriptions the document
 // will hold, and settings equal to its own.
 using RestRead = std::function<void(const VaultDocument&)>;
+// Starts, away from the calling thread, the threads that open a large
+// document in slices, so that an opening soon to come (an unlock, while its
+// key is derived) finds them made. They are kept for the process.
+void prepareOpening();
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
     QString* error = nullptr, const ItemsRead& itemsRead = {}, const RestRead& restRead = {});
 

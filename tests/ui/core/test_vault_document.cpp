@@ -10,6 +10,8 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace lonta;
 
@@ -428,6 +430,30 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         EXPECT_TRUE(rest->subscriptions().isSharedWith(early->subscriptions())) << c.what;
         EXPECT_EQ(rest->settings(), early->settings()) << c.what;
         EXPECT_EQ(rest->folders(), early->folders()) << c.what;
+    }
+}
+
+// Openings side by side share the threads that read slices; one that finds
+// them all taken reads its slices itself.
+TEST(VaultDocument, OpeningsSideBySideEachReadTheirWholeDocument)
+{
+    QStringList items;
+    for (int i = 0; i < 3000; ++i)
+        items.append(QStringLiteral(R"({"id":"i%1","type":"login","name":"N%1","password":"p%1"})").arg(i));
+    const QByteArray text = ("{\"items\":[" + items.join(',') + "]}").toUtf8();
+    const auto alone = openDocumentText(text);
+    ASSERT_TRUE(alone);
+    ASSERT_EQ(alone->items().size(), 3000);
+
+    std::vector<std::optional<VaultDocument>> opened(12);
+    std::vector<std::thread> openers;
+    for (auto& result : opened)
+        openers.emplace_back([&text, &result] { result = openDocumentText(text); });
+    for (std::thread& opener : openers)
+        opener.join();
+    for (const auto& result : opened) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->items(), alone->items());
     }
 }
 
