@@ -57,7 +57,10 @@ void EarlySubscriptions::handTo(VaultStore* store, std::shared_ptr<EarlySubscrip
     if (!store || !early)
         return;
     delete store->findChild<QObject*>(HandedSubscriptions::kName, Qt::FindDirectChildrenOnly);
-    new HandedSubscriptions(store, std::move(early));
+    // Wanted only while the store is handed over (the session and the first
+    // page take what they need then): dropped when the event loop next runs,
+    // and with it the subscriptions as they were before the rollover.
+    (new HandedSubscriptions(store, std::move(early)))->deleteLater();
 }
 
 std::shared_ptr<EarlySubscriptions> EarlySubscriptions::handedTo(VaultStore* store)

@@ -39,7 +39,8 @@ public:
     // thread; a later call replaces an earlier one.
     void start(const VaultDocument& withoutItems);
 
-    // GUI thread.
+    // GUI thread. What is handed over stays with the store until the event
+    // loop next runs.
     static void handTo(VaultStore* store, std::shared_ptr<EarlySubscriptions> early);
     static std::shared_ptr<EarlySubscriptions> handedTo(VaultStore* store);
 
