@@ -284,14 +284,14 @@ Item {
 
                     DashboardEmptyNote {
                         Layout.fillWidth: true
-                        visible: dashboard.cards.count === 0
+                        visible: !dashboard.hasCardCharges
                         iconName: "credit-card"
                         title: Tr.t("dash.noCardLinks")
                         description: Tr.t("dash.noCardLinksDesc")
                     }
 
                     Repeater {
-                        model: page.restMade ? dashboard.cards : null
+                        model: dashboard.cards
 
                         delegate: DashboardCardRow {
                             objectName: "cardRow"

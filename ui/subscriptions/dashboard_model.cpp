@@ -154,6 +154,7 @@ void DashboardModel::refreshBriefRows(const VaultDocument& document)
     m_upcoming.setRows(
         upcomingRows(m_figures, document.subscriptions(), m_brief ? kBriefUpcoming : kShownUpcoming));
     m_categories.setRows(m_brief ? QList<DashboardRow>() : categoryRows(m_figures, m_base));
+    m_cards.setRows(m_brief ? QList<DashboardRow>() : cardRows(m_figures, document.items(), m_base));
 }
 
 void DashboardModel::refresh()
@@ -188,7 +189,6 @@ void DashboardModel::refresh()
     }
 
     refreshBriefRows(document);
-    m_cards.setRows(cardRows(m_figures, document.items(), m_base));
     // Last: a vault just opened has its analysis under way on other cores,
     // which the rest of the page need not wait for.
     m_security

@@ -25,8 +25,9 @@ class DashboardModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(lonta::VaultStore* store READ store WRITE setStore NOTIFY storeChanged)
     // While brief, the panels that lie below the first screen hold only
-    // what that screen can show: the first upcoming payments and no
-    // categories. A page sets it until it has drawn its first frame.
+    // what that screen can show: the first upcoming payments, and no
+    // categories or cards. A page sets it until it has drawn its first
+    // frame.
     Q_PROPERTY(bool brief READ isBrief WRITE setBrief NOTIFY briefChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY figuresChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY figuresChanged)
@@ -39,6 +40,8 @@ class DashboardModel : public QObject {
     Q_PROPERTY(QString health READ health NOTIFY figuresChanged)
     Q_PROPERTY(QString healthSub READ healthSub NOTIFY figuresChanged)
     Q_PROPERTY(bool hasLiveSubscriptions READ hasLiveSubscriptions NOTIFY figuresChanged)
+    // Whether some card pays for a live subscription, brief or not.
+    Q_PROPERTY(bool hasCardCharges READ hasCardCharges NOTIFY figuresChanged)
     Q_PROPERTY(bool ready READ isReady NOTIFY figuresChanged)
     // The chart's twelve months: [{key, total, projected}, …].
     Q_PROPERTY(QVariantList series READ series NOTIFY figuresChanged)
@@ -70,6 +73,7 @@ public:
     QString health() const;
     QString healthSub() const;
     bool hasLiveSubscriptions() const { return m_figures.liveCount > 0; }
+    bool hasCardCharges() const { return !m_figures.byCard.isEmpty(); }
     bool isReady() const { return m_empty; }
     QVariantList series() const { return m_series; }
     DashboardRowsModel* alerts() { return &m_alerts; }

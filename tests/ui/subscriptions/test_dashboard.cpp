@@ -490,14 +490,18 @@ TEST_F(DashboardModelTest, ABriefDashboardLeavesOutWhatLiesBelowTheFirstScreen)
     for (int i = 0; i < 9; ++i)
         subscriptions.append(
             sub(QStringLiteral("s%1").arg(i), 10 + i, QStringLiteral("2025-03-%1").arg(11 + i)));
-    store->replaceData(documentOf(subscriptions));
+    subscriptions[4].cardId = QStringLiteral("card1");
+    store->replaceData(documentOf(subscriptions, {card("card1")}));
     DashboardModel model;
     model.setBrief(true);
     model.setStore(store.get());
     ASSERT_EQ(model.upcoming()->rowCount(), DashboardModel::kBriefUpcoming);
     EXPECT_EQ(model.upcoming()->rows()[0].title, QStringLiteral("s0"));
     EXPECT_EQ(model.categories()->rowCount(), 0);
-    EXPECT_TRUE(model.hasLiveSubscriptions()); // no empty note in their place
+    EXPECT_EQ(model.cards()->rowCount(), 0);
+    // No empty notes in their place.
+    EXPECT_TRUE(model.hasLiveSubscriptions());
+    EXPECT_TRUE(model.hasCardCharges());
     EXPECT_EQ(model.figures().upcoming.size(), 9); // the figures are whole
 
     // A change while brief keeps it brief.
@@ -520,6 +524,8 @@ TEST_F(DashboardModelTest, ABriefDashboardLeavesOutWhatLiesBelowTheFirstScreen)
     EXPECT_EQ(reset.size(), 0);
     ASSERT_EQ(model.categories()->rowCount(), 1);
     EXPECT_EQ(model.categories()->rows()[0].title, QStringLiteral("Video"));
+    ASSERT_EQ(model.cards()->rowCount(), 1);
+    EXPECT_EQ(model.cards()->rows()[0].focusId, QStringLiteral("card1"));
 }
 
 TEST_F(DashboardModelTest, TheChartMovesByKeyboardAndDescribesTheMonth)
