@@ -187,13 +187,13 @@ void RootState::submit(const QString& password, const QString& repeat)
     } else {
         // The first page shows the health of the vault: its analysis starts
         // on another core as soon as the items are read, while the rest of
-        // the document is opened and the screens are filled.
-        // So do the rollover of the charges that fell due and the
-        // dashboard's figures, from the subscriptions, while the items are
-        // read.
-        auto early = std::make_shared<EarlyAnalysis>(Clock::now());
+        // the document is opened and the screens are filled. So do the
+        // rollover of the charges that fell due and the dashboard's figures,
+        // from the subscriptions, while the items are read.
+        const QDateTime now = Clock::now();
+        auto early = std::make_shared<EarlyAnalysis>(now);
         m_early = early;
-        auto earlySubscriptions = std::make_shared<EarlySubscriptions>(Clock::now(), Clock::today());
+        auto earlySubscriptions = std::make_shared<EarlySubscriptions>(now);
         m_earlySubscriptions = earlySubscriptions;
         bridge->unlockDocument(
             password,

@@ -26,9 +26,9 @@ public:
 
 } // namespace
 
-EarlySubscriptions::EarlySubscriptions(QDateTime now, QDate today)
+EarlySubscriptions::EarlySubscriptions(QDateTime now)
     : m_now(std::move(now))
-    , m_today(today)
+    , m_today(m_now.toLocalTime().date())
 {
 }
 

@@ -33,7 +33,7 @@ public:
         SubscriptionFigures figures; // of `after`
     };
 
-    EarlySubscriptions(QDateTime now, QDate today);
+    explicit EarlySubscriptions(QDateTime now);
 
     // From the document of an opening but for its items (RestRead). Any
     // thread; a later call replaces an earlier one.

@@ -135,7 +135,7 @@ TEST_F(SessionJobs, TheRolloverWorkedOutAheadIsAppliedAtOnce)
     Settings settings = doc.settings();
     settings.autoLockMinutes = 0;
     store = std::make_unique<VaultStore>(bridge, doc.withSettings(settings));
-    auto early = std::make_shared<EarlySubscriptions>(now(), now().date());
+    auto early = std::make_shared<EarlySubscriptions>(now());
     early->start(store->data().withItems(ItemList()));
     early->result().wait();
     EarlySubscriptions::handTo(store.get(), early);
@@ -151,7 +151,7 @@ TEST_F(SessionJobs, TheRolloverWorkedOutAheadIsAppliedAtOnce)
     // the rollover out itself.
     session.reset();
     store = std::make_unique<VaultStore>(bridge, doc.withSettings(settings));
-    auto stale = std::make_shared<EarlySubscriptions>(now(), now().date());
+    auto stale = std::make_shared<EarlySubscriptions>(now());
     stale->start(doc.withSubscriptions({monthly("late", QStringLiteral("2025-02-07"))}));
     stale->result().wait();
     EarlySubscriptions::handTo(store.get(), stale);

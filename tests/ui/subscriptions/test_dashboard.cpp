@@ -429,7 +429,7 @@ TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
     const VaultDocument opened = store->data();
     const VaultDocument rest = opened.withItems(ItemList());
     const auto startedFrom = [&](const VaultDocument& withoutItems, QDate day) {
-        auto early = std::make_shared<EarlySubscriptions>(Clock::now(), day);
+        auto early = std::make_shared<EarlySubscriptions>(QDateTime(day, Clock::now().time()));
         early->start(withoutItems);
         early->result().wait();
         return early;
@@ -470,7 +470,7 @@ TEST_F(DashboardModelTest, EarlyFiguresAreTakenOverOnlyWhereTheyFit)
     };
     for (const Case& c : misfits)
         EXPECT_FALSE(startedFrom(c.from, c.day)->takeFigures(opened, today)) << c.what;
-    EXPECT_FALSE(EarlySubscriptions(Clock::now(), today).takeFigures(opened, today)) << "never started";
+    EXPECT_FALSE(EarlySubscriptions(Clock::now()).takeFigures(opened, today)) << "never started";
 
     // The first refresh takes them, and they are what it shows.
     const std::shared_ptr<EarlySubscriptions> handed = startedFrom(rest, today);
