@@ -47,7 +47,7 @@ Item {
     }
 
     function showPage() {
-        const id = store ? store.page : rootState.firstPage;
+        const id = rootState.page;
         if (id === shownPage && pageLoader.status !== Loader.Null)
             return;
         shownPage = id;
@@ -183,14 +183,12 @@ Item {
     }
 
     Connections {
-        target: root.store
+        target: root.rootState
 
-        function onNavChanged() {
+        function onPageChanged() {
             root.showPage();
         }
     }
-
-    onStoreChanged: showPage()
 
     Component.onCompleted: showPage()
 

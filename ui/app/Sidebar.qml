@@ -17,7 +17,7 @@ Rectangle {
     // The sidebar is made while the key is derived, before the store
     // exists; until then it stands as an open vault's does on its first page.
     readonly property bool collapsed: store !== null && store.settings.sidebarCollapsed === true
-    readonly property string page: store ? store.page : rootState.firstPage
+    readonly property string page: rootState.page
     readonly property int expandedWidth: 240
     readonly property int collapsedWidth: 64
     readonly property int inset: Theme.spacingM

@@ -370,6 +370,7 @@ void RootState::finishOpening(const QString& error)
     }
     VaultStore* store = openStore();
     m_screenStore = store;
+    connect(store, &VaultStore::navChanged, this, &RootState::pageChanged, Qt::UniqueConnection);
     // The first page shows the health of the vault: its analysis runs on
     // another core (started on the worker, when it could be) while the
     // screens are filled.
@@ -382,6 +383,7 @@ void RootState::finishOpening(const QString& error)
     m_session = std::make_unique<Session>(*store, timers);
     QQmlEngine::setObjectOwnership(m_session.get(), QQmlEngine::CppOwnership);
     emit storeChanged();
+    emit pageChanged();
     clearError();
     // Unlocked before no longer busy: the unlocked screens, made while the
     // key was derived, are wanted throughout.

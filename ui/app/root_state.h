@@ -56,6 +56,9 @@ class RootState : public QObject {
     Q_PROPERTY(int minimumPasswordLength READ minimumPasswordLength CONSTANT)
     // The page an opened vault shows first, made before the store exists.
     Q_PROPERTY(QString firstPage READ firstPage CONSTANT)
+    // The page the unlocked screens show: the open store's, or the first one
+    // while the store is on its way.
+    Q_PROPERTY(QString page READ page NOTIFY pageChanged)
     // The sidebar's pages: [{id, labelKey, paletteKey, icon, group}, …].
     Q_PROPERTY(QVariantList pages READ pages CONSTANT)
 
@@ -86,6 +89,7 @@ public:
     int minimumPasswordLength() const { return kMinimumPasswordLength; }
     QVariantList pages() const;
     QString firstPage() const { return VaultStore::firstPage(); }
+    QString page() const { return m_screenStore ? m_screenStore->page() : firstPage(); }
 
     // Reads and applies Prefs, then asks whether a vault exists.
     Q_INVOKABLE void start();
@@ -106,6 +110,7 @@ signals:
     void stateChanged();
     void vaultChanged();
     void storeChanged();
+    void pageChanged();
     void prefsChanged();
     void busyChanged();
     void errorMessageChanged();

@@ -236,6 +236,22 @@ TEST_F(RootStateTest, ASessionLivesFromUnlockToLock)
     EXPECT_TRUE(root.session());
 }
 
+// The unlocked screens, made before the store exists, show the first page
+// until it comes, then the store's.
+TEST_F(RootStateTest, ThePageShownIsTheFirstUntilTheStoreLeads)
+{
+    QSignalSpy pageChanged(&root, &RootState::pageChanged);
+    EXPECT_EQ(root.page(), root.firstPage());
+    unlockWith();
+    EXPECT_EQ(root.page(), root.firstPage());
+    EXPECT_GE(pageChanged.count(), 1);
+
+    pageChanged.clear();
+    provider.openStore()->navigate(QStringLiteral("wallet"));
+    EXPECT_EQ(root.page(), QStringLiteral("wallet"));
+    EXPECT_EQ(pageChanged.count(), 1);
+}
+
 TEST_F(RootStateTest, PrefsFollowTheVaultAndSurviveTheLock)
 {
     unlockWith({{"theme", "dark"}, {"language", "tr"}, {"font", "inter"}, {"dateFormat", "ymd"}});
