@@ -13,7 +13,7 @@
 #include <QRandomGenerator>
 #include <QThreadPool>
 #include <algorithm>
-#include <future>
+#include <atomic>
 #include <iterator>
 #include <latch>
 #include <random>
@@ -46,47 +46,165 @@ bool interfaceIsTurkish()
 //
 // Most of a large document is its items and subscriptions, and the thread
 // that opens it has nothing else to do meanwhile: so the elements of each
-// long list are parsed and read into records in slices side by side, one per
-// core (two at least, eight at most), while the rest of the document (the
-// text with those lists' contents cut out) is parsed here. A slice runs on
-// the opening thread when no pool thread is free. The scan of the text says
-// where the elements lie; the parser has the last word. Any surprise (a slice
+// long list are parsed and read into records in slices, side by side on the
+// threads of a crew, while the rest of the document (the text with those
+// lists' contents cut out) is parsed here. The scan of the text says where
+// the elements lie; the parser has the last word. Any surprise (a slice
 // that does not parse or holds another number of elements than the scan saw,
 // a gap between elements that is not a comma, a list named twice) gives up,
 // and the caller opens the text whole, which reports the fault. Elements that
 // are not records are kept in their places: the parsed lists then go back
 // into the document's top level, which reads them as a whole text would.
 
-// Fewer elements than this are not worth a slice of their own. A
-// subscription with its payments weighs several items, but the
-// subscriptions are far fewer: as few slices of them leave the cores to the
-// items.
-constexpr qsizetype kLeastPerSlice = 250;
-constexpr qsizetype kLeastSubscriptionsPerSlice = 250;
+// Lists shorter than these are read with the rest of the document.
+constexpr qsizetype kLeastItemsSliced = 500;
+constexpr qsizetype kLeastSubscriptionsSliced = 250;
+// The elements of one slice. Slices are many and small, so that the threads
+// share them out evenly however fast each one turns out to be; a
+// subscription with its payments weighs several items.
+constexpr qsizetype kItemsPerSlice = 250;
+constexpr qsizetype kSubscriptionsPerSlice = 50;
+// A text shorter than this holds too few items to be sliced.
+constexpr qsizetype kLeastSlicedText = 64 * 1024;
 
-qsizetype coresForSlices()
+// The threads that read slices beside the opening thread: one per other
+// core, up to fifteen.
+int sliceHelpers()
 {
-    return std::clamp<qsizetype>(std::thread::hardware_concurrency(), 2, 8);
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 15);
 }
 
-qsizetype slicesFor(qsizetype elements, qsizetype leastPerSlice = kLeastPerSlice)
+qsizetype slicesFor(qsizetype elements, qsizetype perSlice)
 {
-    return std::min(coresForSlices(), elements / leastPerSlice);
+    return std::max<qsizetype>(1, elements / perSlice);
 }
 
-// The threads that read the slices: enough for both lists' at once, and kept
-// once made, since starting a dozen threads takes a good part of the time an
-// opening has.
+// The threads of the crews, kept once made, since starting a dozen threads
+// takes a good part of the time an opening has.
 QThreadPool& openingPool()
 {
     static QThreadPool* const pool = [] {
         auto* made = new QThreadPool;
-        made->setMaxThreadCount(int(2 * coresForSlices()));
+        made->setMaxThreadCount(sliceHelpers());
         made->setExpiryTimeout(-1);
         return made;
     }();
     return *pool;
 }
+
+// The reading of one slice, taken by whichever thread comes to it first: a
+// helper of the crew, or the opening thread when it joins the slice.
+class SliceTask {
+public:
+    virtual ~SliceTask() = default;
+
+    // Runs the reading here unless another thread has taken it.
+    void take()
+    {
+        int pending = kPending;
+        if (!m_state.compare_exchange_strong(pending, kTaken, std::memory_order_acquire))
+            return;
+        run();
+        m_state.store(kDone, std::memory_order_release);
+        m_state.notify_all();
+    }
+    // Read, here or by another thread.
+    void finish()
+    {
+        take();
+        waitUntilDone();
+    }
+    // Not read at all unless another thread is already reading it, which is
+    // then waited for, since it reads the text.
+    void drop()
+    {
+        int pending = kPending;
+        if (!m_state.compare_exchange_strong(pending, kDone, std::memory_order_acquire))
+            waitUntilDone();
+    }
+
+protected:
+    virtual void run() = 0;
+
+private:
+    static constexpr int kPending = 0;
+    static constexpr int kTaken = 1;
+    static constexpr int kDone = 2;
+
+    void waitUntilDone()
+    {
+        for (int state = m_state.load(std::memory_order_acquire); state != kDone;
+             state = m_state.load(std::memory_order_acquire))
+            m_state.wait(state, std::memory_order_acquire);
+    }
+
+    std::atomic<int> m_state{kPending};
+};
+
+// The helpers of one opening. Called up before the text is scanned, so that
+// they are awake by the time the slices are handed out; each then takes the
+// next slice not yet taken until none are left. No slice waits for a thread
+// of its own, and a helper that comes late or runs slow leaves more to the
+// others. Slices are taken in the order they were added.
+class SliceCrew {
+public:
+    explicit SliceCrew(int helpers)
+        : m_shared(std::make_shared<Shared>())
+    {
+        // One helper calls up the others, away from the opening thread.
+        openingPool().tryStart([shared = m_shared, helpers] {
+            for (int i = 1; i < helpers && shared->phase.load(std::memory_order_acquire) == kForming; ++i) {
+                if (!openingPool().tryStart([shared] { help(*shared); }))
+                    break;
+            }
+            help(*shared);
+        });
+    }
+    SliceCrew(const SliceCrew&) = delete;
+    SliceCrew& operator=(const SliceCrew&) = delete;
+    // Helpers still waiting leave; the slices themselves are finished or
+    // dropped by their owners.
+    ~SliceCrew() { announce(kClosed); }
+
+    void add(std::shared_ptr<SliceTask> task) { m_shared->tasks.push_back(std::move(task)); }
+    // After the last add.
+    void handOut() { announce(kHandedOut); }
+
+private:
+    static constexpr int kForming = 0;
+    static constexpr int kHandedOut = 1;
+    static constexpr int kClosed = 2;
+
+    struct Shared {
+        std::vector<std::shared_ptr<SliceTask>> tasks; // fixed once handed out
+        std::atomic<std::size_t> next{0};
+        std::atomic<int> phase{kForming};
+    };
+
+    void announce(int phase)
+    {
+        int forming = kForming;
+        if (m_shared->phase.compare_exchange_strong(forming, phase, std::memory_order_release))
+            m_shared->phase.notify_all();
+    }
+
+    static void help(Shared& shared)
+    {
+        // Slept on rather than watched: a thread that spins beside the scan
+        // slows it down.
+        int phase = shared.phase.load(std::memory_order_acquire);
+        while (phase == kForming) {
+            shared.phase.wait(kForming, std::memory_order_acquire);
+            phase = shared.phase.load(std::memory_order_acquire);
+        }
+        if (phase != kHandedOut)
+            return;
+        for (std::size_t i = shared.next.fetch_add(1); i < shared.tasks.size(); i = shared.next.fetch_add(1))
+            shared.tasks[i]->take();
+    }
+
+    std::shared_ptr<Shared> m_shared;
+};
 
 bool onlySpace(QByteArrayView text)
 {
@@ -186,46 +304,59 @@ std::optional<Slice<List>> readSlice(
     return slice;
 }
 
-// The reading of one slice: on a thread of the opening pool, or, when none
-// is free, on the opening thread when it is joined. It reads the text, so it
-// is waited for when dropped.
+// One slice of a list, read on some thread of the crew: waited for, or
+// dropped unread, when it goes.
 template <typename List> class SliceJob {
 public:
     using Result = std::optional<Slice<List>>;
 
     explicit SliceJob(std::function<Result()> work)
-        : m_task(std::make_shared<std::packaged_task<Result()>>(std::move(work)))
-        , m_result(m_task->get_future())
+        : m_task(std::make_shared<Task>(std::move(work)))
     {
-        m_started = openingPool().tryStart([task = m_task] { (*task)(); });
     }
     SliceJob(SliceJob&&) noexcept = default;
     SliceJob& operator=(SliceJob&&) = delete;
     ~SliceJob()
     {
-        if (m_started && m_result.valid())
-            m_result.wait();
+        if (m_task)
+            m_task->drop();
     }
+
+    std::shared_ptr<SliceTask> task() const { return m_task; }
 
     Result get()
     {
-        if (!m_started)
-            (*m_task)();
-        return m_result.get();
+        m_task->finish();
+        return std::move(m_task->result);
     }
 
 private:
-    std::shared_ptr<std::packaged_task<Result()>> m_task;
-    std::future<Result> m_result;
-    bool m_started = false;
+    struct Task : SliceTask {
+        explicit Task(std::function<Result()> work)
+            : work(std::move(work))
+        {
+        }
+        void run() override
+        {
+            try {
+                result = work();
+            } catch (...) {
+                result.reset(); // read whole instead, which reports the trouble
+            }
+        }
+        std::function<Result()> work;
+        Result result;
+    };
+
+    std::shared_ptr<Task> m_task;
 };
 
-// The slices of `list`, under way; nothing when the text between them is not
-// what a well-formed list holds there.
+// The slices of `list`, to be read; nothing when the text between them is
+// not what a well-formed list holds there.
 template <typename List> using SliceJobs = std::vector<SliceJob<List>>;
 
 template <typename List>
-std::optional<SliceJobs<List>> startSlices(
+std::optional<SliceJobs<List>> makeSlices(
     QByteArrayView text, const DocumentTextScan::List& list, qsizetype slices)
 {
     if (list.count != 1 || list.open < 0 || list.close <= list.open || list.elements.isEmpty())
@@ -287,19 +418,26 @@ template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& 
 }
 
 std::optional<VaultDocument> openInSlices(const QByteArray& text, const DocumentTextScan& scan,
-    const DocumentDefaults& defaults, const ItemsRead& itemsRead, const RestRead& restRead)
+    SliceCrew& crew, const DocumentDefaults& defaults, const ItemsRead& itemsRead, const RestRead& restRead)
 {
-    const qsizetype itemSlices = slicesFor(scan.items.elements.size());
-    if (itemSlices < 2 || scan.subscriptions.count > 1)
+    const qsizetype itemCount = scan.items.elements.size();
+    if (itemCount < kLeastItemsSliced || scan.subscriptions.count > 1)
         return std::nullopt;
-    auto items = startSlices<ItemList>(text, scan.items, itemSlices);
+    auto items = makeSlices<ItemList>(text, scan.items, slicesFor(itemCount, kItemsPerSlice));
     if (!items)
         return std::nullopt;
     // The subscriptions, each with its payments, are sliced too once there
-    // are enough of them.
+    // are enough of them; they are read first, since they are joined first.
     std::optional<SliceJobs<SubscriptionList>> subscriptions;
-    if (const qsizetype slices = slicesFor(scan.subscriptions.elements.size(), kLeastSubscriptionsPerSlice))
-        subscriptions = startSlices<SubscriptionList>(text, scan.subscriptions, slices);
+    if (const qsizetype count = scan.subscriptions.elements.size(); count >= kLeastSubscriptionsSliced)
+        subscriptions = makeSlices<SubscriptionList>(
+            text, scan.subscriptions, slicesFor(count, kSubscriptionsPerSlice));
+    if (subscriptions)
+        for (const auto& job : *subscriptions)
+            crew.add(job.task());
+    for (const auto& job : *items)
+        crew.add(job.task());
+    crew.handOut();
 
     // The rest: the text with the sliced lists' contents cut out.
     QList<std::pair<qsizetype, qsizetype>> cuts{{scan.items.open + 1, scan.items.close}};
@@ -638,14 +776,22 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
     QString* error, const ItemsRead& itemsRead, const RestRead& restRead)
 {
+    // A text large enough to be sliced calls its crew up before it is
+    // scanned.
+    std::optional<SliceCrew> crew;
+    if (text.size() >= kLeastSlicedText)
+        crew.emplace(sliceHelpers());
     const DocumentTextScan scan = scanDocumentText(text);
     if (scan.tooDeep) {
         if (error)
             *error = QStringLiteral("the document nests deeper than %1 levels").arg(kMaxDocumentNesting);
         return std::nullopt;
     }
-    if (auto document = openInSlices(text, scan, defaults, itemsRead, restRead))
-        return document;
+    if (crew) {
+        if (auto document = openInSlices(text, scan, *crew, defaults, itemsRead, restRead))
+            return document;
+        crew.reset();
+    }
     QJsonParseError parseError;
     const auto json = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

@@ -354,6 +354,8 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
     const QList<Case> cases{
         {"a short list", "{\"items\":" + list(10) + "}"},
         {"a long list", "{\"version\":1,\"items\":" + list(4003) + ",\"zz\":[1]}"},
+        {"a long text of few items",
+            "{\"items\":" + list(40).replace("\"N, [", "\"" + QString(2000, 'n') + ", [") + "}"},
         {"with the subscriptions",
             "{\"subscriptions\":" + subscriptions(900) + ",\"items\":" + list(2500) + "}"},
         {"a stray entry", "{\"items\":" + list(3000, "7", 1500) + "}"},
