@@ -21,7 +21,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace lonta;
 using lonta::testing::AppHarness;
@@ -48,9 +50,25 @@ bool pageShown(AppHarness& app)
     return loader && loader->property("item").value<QQuickItem*>();
 }
 
+// Deriving the key and decrypting the file at `path` alone, in milliseconds;
+// negative when it does not open.
+double deriveDecryptMs(const QString& path)
+{
+    const auto file = vault::read_vault_file(std::filesystem::path(path.toStdU16String()));
+    if (!file)
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    const auto opened = vault::open_vault_file(file.value(), kPassword.toStdString());
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return opened ? ms : -1;
+}
+
 // Enter to the first frame the window shows with the main layout and its
 // page in it. Averaged over the rounds; the first round, with nothing of the
-// interface built before, is reported on its own.
+// interface built before, is reported on its own. Each round also derives and
+// decrypts the same file alone just before: the median of the rounds' ratios
+// holds however this machine's speed drifts during the run.
 void BM_UnlockToMainLayout(benchmark::State& state)
 {
     AppHarness app(AppHarness::Options{.prefsText = QStringLiteral(R"({"language":"en","theme":"light"})")});
@@ -65,7 +83,13 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     double toStateMs = 0; // Enter to the unlocked state: the worker's part, mostly
     double firstMs = 0; // the first unlock after start, as a user meets it
     double firstUnlockedMB = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
+        const double aloneMs = deriveDecryptMs(app.vaultPath());
+        if (aloneMs <= 0) {
+            state.SkipWithError("the vault file did not open alone");
+            break;
+        }
         QQuickItem* input = passwordInput(app);
         if (!input) {
             state.SkipWithError("no password field");
@@ -107,6 +131,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
         }
         const double seconds = double(framedAt) / 1e9;
         state.SetIterationTime(seconds);
+        ratios.push_back(seconds * 1e3 / aloneMs);
         toStateMs += double(unlockedAt) / 1e6;
 
         AppHarness::settle(1000);
@@ -124,6 +149,12 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     }
     const double rounds = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["toStateMs"] = toStateMs / rounds;
+    if (!ratios.empty()) {
+        // Enter to the first frame over derive + decrypt alone.
+        std::sort(ratios.begin(), ratios.end());
+        const std::size_t mid = ratios.size() / 2;
+        state.counters["ratio"] = ratios.size() % 2 ? ratios[mid] : (ratios[mid - 1] + ratios[mid]) / 2;
+    }
     state.counters["firstMs"] = firstMs;
     state.counters["firstUnlockedMB"] = firstUnlockedMB;
     state.counters["lockedMB"] = lockedMB;
@@ -159,7 +190,7 @@ BENCHMARK(BM_UnlockToMainLayout)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(9);
 
 } // namespace
 
