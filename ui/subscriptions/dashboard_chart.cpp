@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -345,36 +346,57 @@ void SpendingChartPlot::paint(QPainter* painter)
     const qreal baseY = crisp(m_layout.baseline() * v);
     painter->drawLine(QPointF(x0, baseY), QPointF(x1, baseY));
 
+    // Bars of one colour are filled together, and the hatching of each after
+    // them (bars never overlap): every fill is a pass of the rasteriser,
+    // which hands its rows to other threads, whatever the fill's size.
     const qreal radius = L::kMaxRadius * std::min(u, v);
-    QImage hatch; // made for the first projected bar
+    QPainterPath solid[2]; // by whether faded
+    QPainterPath pale[2];
+    struct Hatched {
+        QRectF bar;
+        QPainterPath path;
+        bool faded;
+    };
+    QVarLengthArray<Hatched, 12> hatched;
     for (qsizetype i = 0; i < m_series.size(); ++i) {
         const QRectF bar = m_layout.bars.value(i);
         if (bar.isNull())
             continue;
         const QRectF scaled(bar.left() * u, bar.top() * v, bar.width() * u, bar.bottom() * v - bar.top() * v);
         const QPainterPath path = barPath(scaled, radius);
-        painter->setOpacity(m_highlighted >= 0 && m_highlighted != i ? kFadedOpacity : 1.0);
-        painter->setPen(Qt::NoPen);
+        const bool faded = m_highlighted >= 0 && m_highlighted != i;
         if (!m_series.at(i).projected) {
-            painter->setBrush(m_barColor);
-            painter->drawPath(path);
+            solid[faded].addPath(path);
             continue;
         }
         // Hatched: a pale fill crossed by diagonal strokes, the strokes
         // starting from the bar's top left corner.
-        QColor pale = m_barColor;
-        pale.setAlphaF(0.14f);
-        painter->setBrush(pale);
-        painter->drawPath(path);
-        if (hatch.isNull()) {
-            QColor stroke = m_barColor;
-            stroke.setAlphaF(0.8f);
-            hatch = hatchTile(stroke, kHatchGap, kHatchPen, dpr);
+        pale[faded].addPath(path);
+        hatched.append({scaled, path, faded});
+    }
+    QColor paleColor = m_barColor;
+    paleColor.setAlphaF(0.14f);
+    for (const bool faded : {false, true}) {
+        const qreal opacity = faded ? kFadedOpacity : 1.0;
+        for (const auto& [path, color] :
+            {std::pair{&solid[faded], m_barColor}, std::pair{&pale[faded], paleColor}}) {
+            if (path->isEmpty())
+                continue;
+            painter->setOpacity(opacity);
+            painter->fillPath(*path, color);
         }
-        QBrush strokes(hatch);
-        strokes.setTransform(QTransform::fromTranslate(scaled.left(), scaled.top()).scale(1 / dpr, 1 / dpr));
-        painter->setBrush(strokes);
-        painter->drawPath(path);
+    }
+    if (!hatched.isEmpty()) {
+        QColor stroke = m_barColor;
+        stroke.setAlphaF(0.8f);
+        const QImage hatch = hatchTile(stroke, kHatchGap, kHatchPen, dpr);
+        for (const Hatched& h : hatched) {
+            QBrush strokes(hatch);
+            strokes.setTransform(
+                QTransform::fromTranslate(h.bar.left(), h.bar.top()).scale(1 / dpr, 1 / dpr));
+            painter->setOpacity(h.faded ? kFadedOpacity : 1.0);
+            painter->fillPath(h.path, strokes);
+        }
     }
     painter->setOpacity(1.0);
 
