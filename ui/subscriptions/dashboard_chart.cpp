@@ -10,9 +10,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace lonta {
 
@@ -103,14 +108,214 @@ SpendingChartLayout spendingChartLayout(const QList<MonthTotal>& series)
     return layout;
 }
 
+// What the plot's shapes (all but the month names) are drawn from, copied
+// so that they can be drawn on another thread.
+struct SpendingChartShapes {
+    QSizeF size; // the item's
+    qreal dpr = 1;
+    qreal plotHeight = 0;
+    qreal labelHeight = 0;
+    SpendingChartLayout layout;
+    QList<bool> projected; // by month
+    int highlighted = -1;
+    QColor barColor;
+    QColor gridColor;
+    QColor slotColor;
+
+    friend bool operator==(const SpendingChartShapes&, const SpendingChartShapes&) = default;
+
+    qreal unitX() const { return size.width() / L::kWidth; }
+    qreal unitY() const { return plotHeight / L::kHeight; }
+};
+
+namespace {
+
+void drawShapes(QPainter* painter, const SpendingChartShapes& s)
+{
+    const qreal u = s.unitX();
+    const qreal v = s.unitY();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // The highlighted slot, behind everything.
+    if (s.highlighted >= 0 && s.slotColor.alpha() > 0) {
+        const double left = L::kLeft + s.layout.slotWidth * s.highlighted;
+        const QRectF slot(left * u + 1, L::kTop * v / 2, s.layout.slotWidth * u - 2,
+            s.plotHeight - L::kTop * v / 2 + s.labelHeight);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(s.slotColor);
+        painter->drawRoundedRect(slot, 6, 6);
+    }
+
+    // Lines on whole device pixels stay sharp at any scale.
+    const qreal dpr = s.dpr;
+    auto crisp = [dpr](qreal y) { return (std::floor(y * dpr) + 0.5) / dpr; };
+    const qreal x0 = L::kLeft * u;
+    const qreal x1 = (L::kWidth - L::kRight) * u;
+    QPen grid(s.gridColor, 1);
+    grid.setCosmetic(true);
+    grid.setDashPattern({4, 4});
+    painter->setPen(grid);
+    for (const double share : {0.25, 0.5, 0.75, 1.0}) {
+        const qreal y = crisp(s.layout.gridY(share) * v);
+        painter->drawLine(QPointF(x0, y), QPointF(x1, y));
+    }
+    QPen base(s.gridColor, 1);
+    base.setCosmetic(true);
+    painter->setPen(base);
+    const qreal baseY = crisp(s.layout.baseline() * v);
+    painter->drawLine(QPointF(x0, baseY), QPointF(x1, baseY));
+
+    // Bars of one colour are filled together, and the hatching of each after
+    // them (bars never overlap): every fill is a pass of the rasteriser,
+    // which hands its rows to other threads, whatever the fill's size.
+    const qreal radius = L::kMaxRadius * std::min(u, v);
+    QPainterPath solid[2]; // by whether faded
+    QPainterPath pale[2];
+    struct Hatched {
+        QRectF bar;
+        QPainterPath path;
+        bool faded;
+    };
+    QVarLengthArray<Hatched, 12> hatched;
+    for (qsizetype i = 0; i < s.projected.size(); ++i) {
+        const QRectF bar = s.layout.bars.value(i);
+        if (bar.isNull())
+            continue;
+        const QRectF scaled(bar.left() * u, bar.top() * v, bar.width() * u, bar.bottom() * v - bar.top() * v);
+        const QPainterPath path = barPath(scaled, radius);
+        const bool faded = s.highlighted >= 0 && s.highlighted != i;
+        if (!s.projected.at(i)) {
+            solid[faded].addPath(path);
+            continue;
+        }
+        // Hatched: a pale fill crossed by diagonal strokes, the strokes
+        // starting from the bar's top left corner.
+        pale[faded].addPath(path);
+        hatched.append({scaled, path, faded});
+    }
+    QColor paleColor = s.barColor;
+    paleColor.setAlphaF(0.14f);
+    for (const bool faded : {false, true}) {
+        const qreal opacity = faded ? kFadedOpacity : 1.0;
+        for (const auto& [path, color] :
+            {std::pair{&solid[faded], s.barColor}, std::pair{&pale[faded], paleColor}}) {
+            if (path->isEmpty())
+                continue;
+            painter->setOpacity(opacity);
+            painter->fillPath(*path, color);
+        }
+    }
+    if (!hatched.isEmpty()) {
+        QColor stroke = s.barColor;
+        stroke.setAlphaF(0.8f);
+        const QImage hatch = hatchTile(stroke, kHatchGap, kHatchPen, dpr);
+        for (const Hatched& h : hatched) {
+            QBrush strokes(hatch);
+            strokes.setTransform(
+                QTransform::fromTranslate(h.bar.left(), h.bar.top()).scale(1 / dpr, 1 / dpr));
+            painter->setOpacity(h.faded ? kFadedOpacity : 1.0);
+            painter->fillPath(h.path, strokes);
+        }
+    }
+    painter->setOpacity(1.0);
+}
+
+// The shapes at the item's size and pixel density, on a clear ground.
+QImage shapesImage(const SpendingChartShapes& s)
+{
+    const QSize pixels(int(std::ceil(s.size.width() * s.dpr)), int(std::ceil(s.size.height() * s.dpr)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(s.dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawShapes(&painter, s);
+    return image;
+}
+
+} // namespace
+
+// The shapes drawn away from the GUI thread, where every fill of the raster
+// engine would wait for other threads to take its rows. One drawing at a
+// time, on a thread of the pool, of the shapes last asked for; the plot
+// waits for it before it goes.
+struct SpendingChartPlot::Drawn {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<SpendingChartShapes> wanted; // next
+    std::optional<SpendingChartShapes> inHand; // being drawn
+    SpendingChartShapes shapes; // those of `image`
+    QImage image;
+    bool drawing = false;
+
+    void ask(SpendingChartShapes s, const std::shared_ptr<Drawn>& self)
+    {
+        std::unique_lock lock(mutex);
+        if (inHand && *inHand == s) {
+            wanted.reset(); // being drawn: nothing after it
+            return;
+        }
+        if (!drawing && !image.isNull() && shapes == s)
+            return;
+        wanted = std::move(s);
+        if (drawing)
+            return;
+        drawing = true;
+        QThreadPool::globalInstance()->start([self] { self->draw(); });
+    }
+
+    void draw()
+    {
+        std::unique_lock lock(mutex);
+        while (wanted) {
+            inHand = std::move(wanted);
+            wanted.reset();
+            lock.unlock();
+            QImage drawn;
+            try {
+                drawn = shapesImage(*inHand);
+            } catch (...) {
+                // Drawn again when next asked for (memory ran out).
+            }
+            lock.lock();
+            shapes = std::move(*inHand);
+            inHand.reset();
+            image = std::move(drawn);
+        }
+        drawing = false;
+        changed.notify_all();
+    }
+
+    // The image of `s`, drawn now if it is not on its way.
+    QImage imageOf(const SpendingChartShapes& s, const std::shared_ptr<Drawn>& self)
+    {
+        ask(s, self);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !drawing; });
+        return image;
+    }
+
+    void finish()
+    {
+        std::unique_lock lock(mutex);
+        wanted.reset();
+        changed.wait(lock, [&] { return !drawing; });
+    }
+};
+
 SpendingChartPlot::SpendingChartPlot(QQuickItem* parent)
     : QQuickPaintedItem(parent)
+    , m_drawn(std::make_shared<Drawn>())
 {
     setAntialiasing(true);
     setAcceptHoverEvents(true);
     setActiveFocusOnTab(true);
     setFlag(ItemAcceptsInputMethod, false);
     updateImplicitHeight();
+}
+
+SpendingChartPlot::~SpendingChartPlot()
+{
+    m_drawn->finish();
 }
 
 void SpendingChartPlot::setSeries(const QVariantList& series)
@@ -136,6 +341,7 @@ void SpendingChartPlot::setSeries(const QVariantList& series)
     if (m_highlighted >= m_series.size())
         m_highlighted = -1;
     update();
+    drawAhead();
     emit seriesChanged();
     emit tipChanged();
 }
@@ -157,6 +363,7 @@ void SpendingChartPlot::setHighlighted(int index)
         return;
     m_highlighted = index;
     update();
+    drawAhead();
     emit highlightedChanged();
     emit tipChanged();
 }
@@ -167,6 +374,7 @@ void SpendingChartPlot::setLook(QColor& member, const QColor& value)
         return;
     member = value;
     update();
+    drawAhead();
     emit lookChanged();
 }
 
@@ -202,6 +410,7 @@ void SpendingChartPlot::setFont(const QFont& font)
     m_font = font;
     updateImplicitHeight();
     update();
+    drawAhead();
     emit lookChanged();
 }
 
@@ -263,6 +472,7 @@ void SpendingChartPlot::geometryChange(const QRectF& newGeometry, const QRectF& 
     if (newGeometry.width() != oldGeometry.width())
         updateImplicitHeight();
     if (newGeometry.size() != oldGeometry.size()) {
+        drawAhead();
         emit geometryUpdated();
         emit tipChanged();
     }
@@ -309,96 +519,37 @@ void SpendingChartPlot::focusOutEvent(QFocusEvent* event)
     setHighlighted(-1);
 }
 
+SpendingChartShapes SpendingChartPlot::shapes() const
+{
+    SpendingChartShapes s;
+    s.size = size();
+    s.dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    s.plotHeight = plotHeight();
+    s.labelHeight = labelHeight();
+    s.layout = m_layout;
+    for (const MonthTotal& month : m_series)
+        s.projected.append(month.projected);
+    s.highlighted = m_highlighted;
+    s.barColor = m_barColor;
+    s.gridColor = m_gridColor;
+    s.slotColor = m_slotColor;
+    return s;
+}
+
+void SpendingChartPlot::drawAhead()
+{
+    SpendingChartShapes s = shapes();
+    if (s.unitX() > 0 && s.unitY() > 0)
+        m_drawn->ask(std::move(s), m_drawn);
+}
+
 void SpendingChartPlot::paint(QPainter* painter)
 {
     const qreal u = unitX();
     const qreal v = unitY();
     if (u <= 0 || v <= 0)
         return;
-    painter->setRenderHint(QPainter::Antialiasing);
-
-    // The highlighted slot, behind everything.
-    if (m_highlighted >= 0 && m_slotColor.alpha() > 0) {
-        const double left = L::kLeft + m_layout.slotWidth * m_highlighted;
-        const QRectF slot(left * u + 1, L::kTop * v / 2, m_layout.slotWidth * u - 2,
-            plotHeight() - L::kTop * v / 2 + labelHeight());
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(m_slotColor);
-        painter->drawRoundedRect(slot, 6, 6);
-    }
-
-    // Lines on whole device pixels stay sharp at any scale.
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    auto crisp = [dpr](qreal y) { return (std::floor(y * dpr) + 0.5) / dpr; };
-    const qreal x0 = L::kLeft * u;
-    const qreal x1 = (L::kWidth - L::kRight) * u;
-    QPen grid(m_gridColor, 1);
-    grid.setCosmetic(true);
-    grid.setDashPattern({4, 4});
-    painter->setPen(grid);
-    for (const double share : {0.25, 0.5, 0.75, 1.0}) {
-        const qreal y = crisp(m_layout.gridY(share) * v);
-        painter->drawLine(QPointF(x0, y), QPointF(x1, y));
-    }
-    QPen base(m_gridColor, 1);
-    base.setCosmetic(true);
-    painter->setPen(base);
-    const qreal baseY = crisp(m_layout.baseline() * v);
-    painter->drawLine(QPointF(x0, baseY), QPointF(x1, baseY));
-
-    // Bars of one colour are filled together, and the hatching of each after
-    // them (bars never overlap): every fill is a pass of the rasteriser,
-    // which hands its rows to other threads, whatever the fill's size.
-    const qreal radius = L::kMaxRadius * std::min(u, v);
-    QPainterPath solid[2]; // by whether faded
-    QPainterPath pale[2];
-    struct Hatched {
-        QRectF bar;
-        QPainterPath path;
-        bool faded;
-    };
-    QVarLengthArray<Hatched, 12> hatched;
-    for (qsizetype i = 0; i < m_series.size(); ++i) {
-        const QRectF bar = m_layout.bars.value(i);
-        if (bar.isNull())
-            continue;
-        const QRectF scaled(bar.left() * u, bar.top() * v, bar.width() * u, bar.bottom() * v - bar.top() * v);
-        const QPainterPath path = barPath(scaled, radius);
-        const bool faded = m_highlighted >= 0 && m_highlighted != i;
-        if (!m_series.at(i).projected) {
-            solid[faded].addPath(path);
-            continue;
-        }
-        // Hatched: a pale fill crossed by diagonal strokes, the strokes
-        // starting from the bar's top left corner.
-        pale[faded].addPath(path);
-        hatched.append({scaled, path, faded});
-    }
-    QColor paleColor = m_barColor;
-    paleColor.setAlphaF(0.14f);
-    for (const bool faded : {false, true}) {
-        const qreal opacity = faded ? kFadedOpacity : 1.0;
-        for (const auto& [path, color] :
-            {std::pair{&solid[faded], m_barColor}, std::pair{&pale[faded], paleColor}}) {
-            if (path->isEmpty())
-                continue;
-            painter->setOpacity(opacity);
-            painter->fillPath(*path, color);
-        }
-    }
-    if (!hatched.isEmpty()) {
-        QColor stroke = m_barColor;
-        stroke.setAlphaF(0.8f);
-        const QImage hatch = hatchTile(stroke, kHatchGap, kHatchPen, dpr);
-        for (const Hatched& h : hatched) {
-            QBrush strokes(hatch);
-            strokes.setTransform(
-                QTransform::fromTranslate(h.bar.left(), h.bar.top()).scale(1 / dpr, 1 / dpr));
-            painter->setOpacity(h.faded ? kFadedOpacity : 1.0);
-            painter->fillPath(h.path, strokes);
-        }
-    }
-    painter->setOpacity(1.0);
+    painter->drawImage(QPointF(0, 0), m_drawn->imageOf(shapes(), m_drawn));
 
     // The month names under their slots, this month's in bold.
     const qreal labelTop = plotHeight() + kLabelGap;

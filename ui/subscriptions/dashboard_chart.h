@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace lonta {
 
@@ -34,9 +35,13 @@ struct SpendingChartLayout {
     double gridY(double share) const { return kTop + (1 - share) * (baseline() - kTop); }
     // The month under an x, or -1.
     int slotAt(double x) const;
+
+    friend bool operator==(const SpendingChartLayout&, const SpendingChartLayout&) = default;
 };
 
 SpendingChartLayout spendingChartLayout(const QList<MonthTotal>& series);
+
+struct SpendingChartShapes;
 
 // The dashboard's spending chart: one bar per month, solid for recorded
 // months and hatched for projected ones, over dashed grid lines, with the
@@ -71,6 +76,7 @@ class SpendingChartPlot : public QQuickPaintedItem {
 
 public:
     explicit SpendingChartPlot(QQuickItem* parent = nullptr);
+    ~SpendingChartPlot() override;
 
     QVariantList series() const { return m_seriesValue; }
     void setSeries(const QVariantList& series);
@@ -118,6 +124,13 @@ private:
     qreal unitY() const { return plotHeight() / SpendingChartLayout::kHeight; }
     void updateImplicitHeight();
     void setLook(QColor& member, const QColor& value);
+    SpendingChartShapes shapes() const;
+    // Starts drawing the shapes as they now stand, unless they are drawn
+    // or on their way.
+    void drawAhead();
+
+    struct Drawn;
+    std::shared_ptr<Drawn> m_drawn;
 
     QVariantList m_seriesValue;
     QList<MonthTotal> m_series;
