@@ -165,9 +165,8 @@ void drawShapes(QPainter* painter, const SpendingChartShapes& s)
     const qreal baseY = crisp(s.layout.baseline() * v);
     painter->drawLine(QPointF(x0, baseY), QPointF(x1, baseY));
 
-    // Bars of one colour are filled together, and the hatching of each after
-    // them (bars never overlap): every fill is a pass of the rasteriser,
-    // which hands its rows to other threads, whatever the fill's size.
+    // Bars of one colour are filled together (bars never overlap), and the
+    // hatching of each after them: every fill is a pass of the rasteriser.
     const qreal radius = L::kMaxRadius * std::min(u, v);
     QPainterPath solid[2]; // by whether faded
     QPainterPath pale[2];
