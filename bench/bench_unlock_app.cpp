@@ -84,6 +84,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     double firstMs = 0; // the first unlock after start, as a user meets it
     double firstUnlockedMB = 0;
     std::vector<double> ratios;
+    std::vector<double> beyondMs; // Enter to the frame less derive + decrypt alone
     for (auto _ : state) {
         const double aloneMs = deriveDecryptMs(app.vaultPath());
         if (aloneMs <= 0) {
@@ -132,6 +133,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
         const double seconds = double(framedAt) / 1e9;
         state.SetIterationTime(seconds);
         ratios.push_back(seconds * 1e3 / aloneMs);
+        beyondMs.push_back(seconds * 1e3 - aloneMs);
         toStateMs += double(unlockedAt) / 1e6;
 
         AppHarness::settle(1000);
@@ -149,11 +151,16 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     }
     const double rounds = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["toStateMs"] = toStateMs / rounds;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    };
     if (!ratios.empty()) {
-        // Enter to the first frame over derive + decrypt alone.
-        std::sort(ratios.begin(), ratios.end());
-        const std::size_t mid = ratios.size() / 2;
-        state.counters["ratio"] = ratios.size() % 2 ? ratios[mid] : (ratios[mid - 1] + ratios[mid]) / 2;
+        // Enter to the first frame over derive + decrypt alone, and what it
+        // takes beyond them.
+        state.counters["ratio"] = median(ratios);
+        state.counters["beyondMs"] = median(beyondMs);
     }
     state.counters["firstMs"] = firstMs;
     state.counters["firstUnlockedMB"] = firstUnlockedMB;
