@@ -8,6 +8,7 @@
 #include "vault_items.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lonta {
 

@@ -8,10 +8,7 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-#include <future>
 #include <memory>
-#include <mutex>
-#include <optional>
 
 namespace lonta {
 

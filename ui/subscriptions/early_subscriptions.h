@@ -61,8 +61,6 @@ public:
     // the same day.
     std::optional<SubscriptionFigures> takeFigures(const VaultDocument& document, QDate today);
 
-    QDateTime now() const { return m_now; }
-
 private:
     // Done, or running and done within the wait.
     bool awaited(const std::shared_future<Result>& work) const;
