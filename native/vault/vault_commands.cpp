@@ -265,6 +265,7 @@ CommandResult vault_unlock(
             return fail(opened.error());
         state.drop_read_ahead();
         CommandResult answer = document_result(opened->document, form);
+        answer.spent = ahead;
         state.install(std::move(opened->keyring));
         return answer;
     });

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct CommandResult {
     std::string error;
     // `value` holds a document as its UTF-8 text, not as JSON (DocumentForm::Text).
     bool text = false;
+    // What the command is done with but leaves for the caller to free once
+    // the answer is on its way: the file an unlock read ahead (megabytes,
+    // whose freeing the document need not wait for).
+    std::shared_ptr<const void> spent;
 
     static CommandResult success(std::string json) { return {true, std::move(json), {}}; }
     static CommandResult failure(std::string code) { return {false, {}, std::move(code)}; }

@@ -259,12 +259,14 @@ BridgeResult toBridgeResult(vault::CommandResult& result)
     return BridgeResult::success(parsed.array().at(0));
 }
 
-// The text an answer was opened from, wiped and freed when this goes. The
-// task keeps it until its answer is on its way, so that the GUI thread starts
-// on the document while the worker wipes the megabytes it came in.
+// The text an answer was opened from, wiped and freed when this goes, and
+// what the command left to free. The task keeps them until its answer is on
+// its way, so that the GUI thread starts on the document while the worker
+// wipes and frees the megabytes it came in.
 struct SpentText {
     std::string vaultText;
     QByteArray utf8;
+    std::shared_ptr<const void> spent; // what the command left to free
     SpentText() = default;
     SpentText(const SpentText&) = delete;
     SpentText& operator=(const SpentText&) = delete;
@@ -463,6 +465,7 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
             vault::CommandResult result = runCommand(*backend, name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
+            spent->spent = std::move(result.spent);
             *answer = open ? openAnswer(result, *open, itemsRead, restRead, *spent) : toBridgeResult(result);
             return vault::CommandResult{answer->ok, {}, {}};
         },

@@ -262,6 +262,21 @@ TEST_F(VaultCommands, UnlockUsesTheFileReadAheadWhileItIsStillTheFileOnDisk)
     EXPECT_FALSE(vault_unlock(m_state, m_dirs, kPassword).ok);
 }
 
+// The megabytes read ahead are freed by the caller once the answer is on its
+// way, not before the unlock answers.
+TEST_F(VaultCommands, UnlockLeavesTheFileReadAheadForTheCallerToFree)
+{
+    put_vault(kPassword, kDocument);
+    vault_read_ahead(m_state, m_dirs);
+    const CommandResult result = vault_unlock(m_state, m_dirs, kPassword);
+    ASSERT_TRUE(result.ok);
+    ASSERT_TRUE(result.spent);
+    EXPECT_EQ(result.spent.use_count(), 1) << "nothing else keeps it";
+
+    vault_lock(m_state);
+    EXPECT_FALSE(vault_unlock(m_state, m_dirs, kPassword).spent) << "nothing read ahead";
+}
+
 TEST_F(VaultCommands, UnlockReadsTheDiskWhenTheFileChangedAfterReadingAhead)
 {
     const struct {
