@@ -107,13 +107,13 @@ void Session::rollOver()
     // applied at once (done, or done within a short wait), the first screens
     // show its outcome and are not refreshed again for it; still running
     // after that, it is waited for on the pool, else worked out again.
-    std::shared_future<EarlySubscriptions::Result> early;
+    std::shared_future<EarlySubscriptions::Rollover> early;
     if (const std::shared_ptr<EarlySubscriptions> opening = std::exchange(m_opening, nullptr)) {
         if (std::optional<std::optional<SubscriptionList>> rolled = opening->rolloverOf(base)) {
             applyRollover(base, std::move(*rolled));
             return;
         }
-        early = opening->resultUnderWay();
+        early = opening->rolloverUnderWay();
     }
     QPointer<Session> self(this);
     QThreadPool::globalInstance()->start([self, base, now, early] {

@@ -83,6 +83,9 @@ class VaultStore : public QObject {
     QML_UNCREATABLE("A store comes from Vault.open()")
     Q_PROPERTY(int revision READ revision NOTIFY dataChanged)
     Q_PROPERTY(QVariantMap settings READ settingsMap NOTIFY settingsChanged)
+    // settings.showIcons, for the many site icons: without making QML a copy
+    // of the whole settings map for each.
+    Q_PROPERTY(bool showIcons READ showIcons NOTIFY settingsChanged)
     Q_PROPERTY(SaveState saveState READ saveState NOTIFY saveStateChanged)
     Q_PROPERTY(QString page READ page NOTIFY navChanged)
     Q_PROPERTY(QString focusId READ focusId NOTIFY navChanged)
@@ -114,6 +117,7 @@ public:
     bool isRestoring() const { return m_restoring; }
 
     QVariantMap settingsMap() const { return m_settingsMap; }
+    bool showIcons() const { return m_data.settings().showIcons; }
     Q_INVOKABLE void updateSettings(const QVariantMap& changes);
 
     SaveState saveState() const { return m_saveState; }

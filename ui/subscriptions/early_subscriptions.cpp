@@ -35,19 +35,24 @@ EarlySubscriptions::EarlySubscriptions(QDateTime now)
 void EarlySubscriptions::start(const VaultDocument& withoutItems)
 {
     auto promise = std::make_shared<std::promise<Result>>();
+    auto rolloverPromise = std::make_shared<std::promise<Rollover>>();
     std::shared_future<Result> result = promise->get_future().share();
+    std::shared_future<Rollover> rollover = rolloverPromise->get_future().share();
     auto running = std::make_shared<std::atomic<bool>>(false);
-    QThreadPool::globalInstance()->start([promise, running, withoutItems, now = m_now, today = m_today] {
+    QThreadPool::globalInstance()->start([promise, rolloverPromise, running, withoutItems, now = m_now,
+                                             today = m_today] {
         running->store(true);
         Result result;
         result.base = withoutItems.subscriptions();
         result.rolled = rollOverDue(result.base, now);
+        rolloverPromise->set_value({result.base, result.rolled});
         result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
         result.figures = subscriptionFigures(result.after.subscriptions(), result.after.settings(), today);
         promise->set_value(std::move(result));
     });
     const std::scoped_lock lock(m_mutex);
     m_result = std::move(result);
+    m_rollover = std::move(rollover);
     m_running = std::move(running);
     m_figuresTaken = false;
 }
@@ -77,13 +82,13 @@ std::shared_future<EarlySubscriptions::Result> EarlySubscriptions::result() cons
     return m_result;
 }
 
-std::shared_future<EarlySubscriptions::Result> EarlySubscriptions::resultUnderWay() const
+std::shared_future<EarlySubscriptions::Rollover> EarlySubscriptions::rolloverUnderWay() const
 {
     const std::scoped_lock lock(m_mutex);
-    return m_running && m_running->load() ? m_result : std::shared_future<Result>();
+    return m_running && m_running->load() ? m_rollover : std::shared_future<Rollover>();
 }
 
-bool EarlySubscriptions::awaited(const std::shared_future<Result>& work) const
+template <typename Done> bool EarlySubscriptions::awaited(const std::shared_future<Done>& work) const
 {
     if (!work.valid())
         return false;
@@ -101,7 +106,11 @@ bool EarlySubscriptions::awaited(const std::shared_future<Result>& work) const
 std::optional<std::optional<SubscriptionList>> EarlySubscriptions::rolloverOf(
     const SubscriptionList& base) const
 {
-    const std::shared_future<Result> work = result();
+    std::shared_future<Rollover> work;
+    {
+        const std::scoped_lock lock(m_mutex);
+        work = m_rollover;
+    }
     if (!awaited(work) || !work.get().base.isSharedWith(base))
         return std::nullopt;
     return work.get().rolled;

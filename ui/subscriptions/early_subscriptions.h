@@ -26,6 +26,10 @@ class VaultStore;
 // when it is made.
 class EarlySubscriptions {
 public:
+    struct Rollover {
+        SubscriptionList base;
+        std::optional<SubscriptionList> rolled; // nothing when nothing was due
+    };
     struct Result {
         SubscriptionList base;
         std::optional<SubscriptionList> rolled; // nothing when nothing was due
@@ -49,12 +53,14 @@ public:
 
     // The work started or done, shared; invalid when none was started.
     std::shared_future<Result> result() const;
-    // The same once a thread runs it, so that waiting for it on the pool
-    // needs no other thread; invalid before.
-    std::shared_future<Result> resultUnderWay() const;
+    // Its rollover, done before the figures are worked out from it, once a
+    // thread runs the work: so that waiting for it on the pool needs no other
+    // thread. Invalid before.
+    std::shared_future<Rollover> rolloverUnderWay() const;
     // The rollover of `base` worked out at `now`, when it is done (or done
     // within the wait) and was worked out from these very subscriptions: its
-    // outcome (nothing inside when nothing was due); else nothing.
+    // outcome (nothing inside when nothing was due); else nothing. The
+    // figures are not waited for.
     std::optional<std::optional<SubscriptionList>> rolloverOf(const SubscriptionList& base) const;
     // The figures of `document` on `today`, once, when they are done (or
     // done within the wait) and fit: its very subscriptions, equal settings,
@@ -63,12 +69,13 @@ public:
 
 private:
     // Done, or running and done within the wait.
-    bool awaited(const std::shared_future<Result>& work) const;
+    template <typename Done> bool awaited(const std::shared_future<Done>& work) const;
 
     const QDateTime m_now;
     const QDate m_today;
     mutable std::mutex m_mutex;
     std::shared_future<Result> m_result;
+    std::shared_future<Rollover> m_rollover;
     std::shared_ptr<std::atomic<bool>> m_running;
     bool m_figuresTaken = false;
 };

@@ -13,7 +13,7 @@ Rectangle {
     property string name
     property int size: 32
     // The vault's setting; no requests while no vault is open.
-    property bool showIcons: Vault.isOpen && Vault.store.settings.showIcons === true
+    property bool showIcons: Vault.isOpen && Vault.store.showIcons
 
     readonly property string host: address !== "" ? VaultItems.siteHost(address) : ""
     // Once the image of this host has failed the tile stays on initials, so
