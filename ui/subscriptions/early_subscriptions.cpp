@@ -45,7 +45,7 @@ void EarlySubscriptions::start(const VaultDocument& withoutItems)
         Result result;
         result.base = withoutItems.subscriptions();
         result.rolled = rollOverDue(result.base, now);
-        rolloverPromise->set_value({result.base, result.rolled});
+        rolloverPromise->set_value(static_cast<const Rollover&>(result));
         result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
         result.figures = subscriptionFigures(result.after.subscriptions(), result.after.settings(), today);
         promise->set_value(std::move(result));

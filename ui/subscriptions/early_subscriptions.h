@@ -30,9 +30,7 @@ public:
         SubscriptionList base;
         std::optional<SubscriptionList> rolled; // nothing when nothing was due
     };
-    struct Result {
-        SubscriptionList base;
-        std::optional<SubscriptionList> rolled; // nothing when nothing was due
+    struct Result : Rollover {
         VaultDocument after; // the document but for its items, rolled over
         SubscriptionFigures figures; // of `after`
     };
