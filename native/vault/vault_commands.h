@@ -26,9 +26,9 @@ struct CommandResult {
     // whose freeing the document need not wait for).
     std::shared_ptr<const void> spent;
 
-    static CommandResult success(std::string json) { return {true, std::move(json), {}}; }
-    static CommandResult failure(std::string code) { return {false, {}, std::move(code)}; }
-    static CommandResult document(std::string text) { return {true, std::move(text), {}, true}; }
+    static CommandResult success(std::string json) { return {true, std::move(json), {}, false, {}}; }
+    static CommandResult failure(std::string code) { return {false, {}, std::move(code), false, {}}; }
+    static CommandResult document(std::string text) { return {true, std::move(text), {}, true, {}}; }
 };
 
 // How vault_unlock and vault_import answer the document: as a JSON string

@@ -467,7 +467,7 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
                 wipe(value);
             spent->spent = std::move(result.spent);
             *answer = open ? openAnswer(result, *open, itemsRead, restRead, *spent) : toBridgeResult(result);
-            return vault::CommandResult{answer->ok, {}, {}};
+            return vault::CommandResult{answer->ok, {}, {}, false, {}};
         },
         [answer, done = std::move(done)](const vault::CommandResult& outcome) {
             if (!done)
@@ -550,7 +550,7 @@ void NativeBridge::readAhead()
             // of its own, which the unlock it serves reads from disk.
             if (!t_asideState)
                 vault::vault_read_ahead(*backend->state, backend->dirs);
-            return vault::CommandResult{true, {}, {}};
+            return vault::CommandResult{true, {}, {}, false, {}};
         },
         [](const vault::CommandResult&) {});
 }
@@ -581,7 +581,7 @@ void NativeBridge::save(VaultDocument document, BridgeCallback done)
         [backend = m_backend, document = std::move(document), answer] {
             vault::CommandResult result = saveDocument(*backend, document);
             *answer = toBridgeResult(result);
-            return vault::CommandResult{answer->ok, {}, {}};
+            return vault::CommandResult{answer->ok, {}, {}, false, {}};
         },
         [answer, done = std::move(done)](const vault::CommandResult& outcome) {
             if (!done)
@@ -607,7 +607,7 @@ void NativeBridge::saveAndLock(std::shared_ptr<FinalDocument> final, LockCallbac
             }
             vault::CommandResult result = runCommand(*backend, "vault_lock", {});
             *locked = toBridgeResult(result);
-            return vault::CommandResult{locked->ok, {}, {}};
+            return vault::CommandResult{locked->ok, {}, {}, false, {}};
         },
         [saved, locked, done = std::move(done)](const vault::CommandResult& outcome) {
             if (!done)
