@@ -177,7 +177,10 @@ TEST_F(ReportsFlowTest, TheWalletFollowsTheDashboardAndTheKeyboard)
 {
     // The panels below the first screen have their rows once the page is up.
     EXPECT_EQ(all(QStringLiteral("categoryRow")).size(), 1);
-    EXPECT_EQ(all(QStringLiteral("paymentRow")).size(), 1);
+    const QList<QQuickItem*> payments = all(QStringLiteral("paymentRow"));
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_TRUE(accessibleName(payments[0]).startsWith(QStringLiteral("Music, ")))
+        << accessibleName(payments[0]).toStdString();
 
     // The card panel's row opens the wallet on that card.
     const QList<QQuickItem*> cardRows = all(QStringLiteral("cardRow"));

@@ -124,6 +124,10 @@ QList<DashboardRow> cardRows(const DashboardFigures& figures, const ItemList& it
 DashboardModel::DashboardModel(QObject* parent)
     : QObject(parent)
 {
+    // Made without a store, for a page made while the vault opens: its
+    // first rows stand by (see refreshBriefRows).
+    m_upcoming.standIn(kBriefUpcoming);
+    m_alerts.standIn(kShownAlerts);
 }
 
 void DashboardModel::setStore(VaultStore* store)
@@ -132,6 +136,10 @@ void DashboardModel::setStore(VaultStore* store)
         return;
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
+    if (m_store && !store) {
+        m_upcoming.setRows({});
+        m_alerts.setRows({});
+    }
     m_store = store;
     m_analysis = SecurityAnalysis::of(store);
     if (m_store)
@@ -152,6 +160,14 @@ void DashboardModel::setBrief(bool brief)
 // The rows a brief dashboard leaves out, from the figures it has.
 void DashboardModel::refreshBriefRows(const VaultDocument& document)
 {
+    if (!m_store) {
+        // A page made while the vault opens: its first rows stand by, so
+        // that opening fills them instead of making them.
+        m_upcoming.standIn(kBriefUpcoming);
+        m_categories.setRows({});
+        m_cards.setRows({});
+        return;
+    }
     m_upcoming.setRows(
         upcomingRows(m_figures, document.subscriptions(), m_brief ? kBriefUpcoming : kShownUpcoming));
     m_categories.setRows(m_brief ? QList<DashboardRow>() : categoryRows(m_figures, m_base));
@@ -195,7 +211,10 @@ void DashboardModel::refresh()
     m_security
         = m_analysis ? m_analysis->report() : std::make_shared<const SecurityReport>(analyseVault(document));
     m_figures.alerts = dashboardAlerts(document, *m_security);
-    m_alerts.setRows(alertRows(m_figures.alerts));
+    if (m_store)
+        m_alerts.setRows(alertRows(m_figures.alerts));
+    else
+        m_alerts.standIn(kShownAlerts);
     emit figuresChanged();
 }
 

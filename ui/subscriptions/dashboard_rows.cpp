@@ -1,5 +1,7 @@
 #include "dashboard_rows.h"
 
+#include <algorithm>
+
 namespace lonta {
 
 int DashboardRowsModel::rowCount(const QModelIndex& parent) const
@@ -62,7 +64,42 @@ QHash<int, QByteArray> DashboardRowsModel::roleNames() const
 
 void DashboardRowsModel::setRows(QList<DashboardRow> rows)
 {
-    syncRows(m_rows, std::move(rows), [](const DashboardRow& row) { return row.key; });
+    if (!m_standingIn) {
+        syncRows(m_rows, std::move(rows), [](const DashboardRow& row) { return row.key; });
+        return;
+    }
+    m_standingIn = false;
+    const qsizetype before = m_rows.size();
+    const qsizetype kept = std::min(before, rows.size());
+    if (kept < before) {
+        beginRemoveRows({}, int(kept), int(before - 1));
+        m_rows.resize(kept);
+        endRemoveRows();
+    }
+    for (qsizetype i = 0; i < kept; ++i)
+        m_rows[i] = rows.at(i);
+    if (kept > 0)
+        emit dataChanged(index(0), index(int(kept - 1)));
+    if (rows.size() > kept) {
+        beginInsertRows({}, int(kept), int(rows.size() - 1));
+        m_rows = std::move(rows);
+        endInsertRows();
+    }
+    if (m_rows.size() != before)
+        emit countChanged();
+}
+
+void DashboardRowsModel::standIn(int count)
+{
+    if (!m_rows.isEmpty() || count <= 0)
+        return;
+    beginInsertRows({}, 0, count - 1);
+    m_rows.resize(count);
+    for (qsizetype i = 0; i < count; ++i)
+        m_rows[i].key = QString::number(i);
+    endInsertRows();
+    m_standingIn = true;
+    emit countChanged();
 }
 
 } // namespace lonta

@@ -406,6 +406,75 @@ TEST_F(DashboardModelTest, TextsListsAndNavigation)
     EXPECT_EQ(store->focusId(), QStringLiteral("card1"));
 }
 
+// A dashboard made before its vault opens holds blank rows, so that the
+// views of its first rows are made meanwhile: the store's rows then take
+// their places one for one, and only what is left over is removed or added.
+TEST_F(DashboardModelTest, RowsStandByForTheStoreAndTakeItsRowsInPlace)
+{
+    struct Case {
+        int subscriptions;
+        bool brief;
+        int shown;
+    };
+    for (const Case c :
+        {Case{3, false, 3}, Case{9, false, 9}, Case{9, true, DashboardModel::kBriefUpcoming}}) {
+        SCOPED_TRACE(c.subscriptions);
+        SubscriptionList subscriptions;
+        for (int i = 0; i < c.subscriptions; ++i)
+            subscriptions.append(
+                sub(QStringLiteral("s%1").arg(i), 10 + i, QStringLiteral("2025-03-%1").arg(11 + i)));
+        store->replaceData(documentOf(subscriptions, {login("a", "abc"), login("b", "abc")}));
+
+        DashboardModel model;
+        model.setBrief(c.brief);
+        QAbstractItemModelTester tester(
+            model.upcoming(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ASSERT_EQ(model.upcoming()->rowCount(), DashboardModel::kBriefUpcoming);
+        ASSERT_EQ(model.alerts()->rowCount(), DashboardModel::kShownAlerts);
+        EXPECT_EQ(model.upcoming()->rows()[0].title, QString());
+        QSignalSpy inserted(model.upcoming(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model.upcoming(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(model.upcoming(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(model.upcoming(), &QAbstractItemModel::modelReset);
+        QSignalSpy alertsRemoved(model.alerts(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy alertsReset(model.alerts(), &QAbstractItemModel::modelReset);
+
+        model.setStore(store.get());
+        ASSERT_EQ(model.upcoming()->rowCount(), c.shown);
+        for (int i = 0; i < c.shown; ++i)
+            EXPECT_EQ(model.upcoming()->rows()[i].title, QStringLiteral("s%1").arg(i));
+        EXPECT_EQ(reset.size(), 0);
+        const int kept = std::min(c.shown, DashboardModel::kBriefUpcoming);
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+        EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), kept - 1);
+        EXPECT_EQ(removed.size(), c.shown < DashboardModel::kBriefUpcoming ? 1 : 0);
+        ASSERT_EQ(inserted.size(), c.shown > DashboardModel::kBriefUpcoming ? 1 : 0);
+        if (!inserted.isEmpty()) {
+            EXPECT_EQ(inserted[0][1].toInt(), DashboardModel::kBriefUpcoming);
+        }
+
+        // Two alerts, for the weak and reused password: the other stand-ins go.
+        ASSERT_EQ(model.alerts()->rowCount(), 2);
+        EXPECT_EQ(model.alerts()->rows()[1].page, QStringLiteral("security"));
+        EXPECT_EQ(alertsReset.size(), 0);
+        EXPECT_EQ(alertsRemoved.size(), 1);
+
+        // From then on, rows follow their subscriptions again: a rename
+        // changes one row.
+        changed.clear();
+        store->update([](const VaultDocument& d) {
+            SubscriptionList subs = d.subscriptions();
+            subs[1].name = QStringLiteral("renamed");
+            return d.withSubscriptions(subs);
+        });
+        EXPECT_EQ(model.upcoming()->rows()[1].title, QStringLiteral("renamed"));
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+        EXPECT_EQ(reset.size(), 0);
+    }
+}
+
 TEST_F(DashboardModelTest, AnEmptyVaultIsReadyWithZeroFigures)
 {
     store->replaceData(documentOf({}));
