@@ -1,6 +1,8 @@
 #include "strength.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lonta {
@@ -43,19 +45,68 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// One pass over the text, trying at each place only the needles that start
-// with its character: the security report rates thousands of passwords, and
-// searching the whole text once per needle was most of its time.
-bool containsAny(QStringView text, const QStringList& needles)
-{
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QStringView rest = text.sliced(at);
-        for (const QString& needle : needles) {
-            if (needle.front() == rest.front() && rest.startsWith(needle))
-                return true;
+// Needles looked for in a text, by the character each starts with, so that
+// one pass over the text tries at each place only the needles that can
+// start there: the security report rates thousands of passwords.
+class Needles {
+public:
+    explicit Needles(const QStringList& needles)
+        : m_needles(needles)
+    {
+        for (const QString& needle : m_needles) {
+            const char16_t first = needle.front().unicode();
+            (first < kAscii ? m_byFirst[first] : m_beyondAscii).append(needle);
         }
     }
-    return false;
+
+    bool foundIn(QStringView text) const
+    {
+        const char16_t* const end = text.utf16() + text.size();
+        for (const char16_t* at = text.utf16(); at < end; ++at) {
+            const auto& candidates = *at < kAscii ? m_byFirst[*at] : m_beyondAscii;
+            for (const QStringView needle : candidates) {
+                if (needle.size() <= end - at
+                    && std::equal(needle.utf16(), needle.utf16() + needle.size(), at))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr char16_t kAscii = 128;
+
+    const QStringList m_needles; // owns the texts the views below look at
+    std::array<QVarLengthArray<QStringView, 2>, kAscii> m_byFirst;
+    QVarLengthArray<QStringView, 2> m_beyondAscii;
+};
+
+const Needles& commonWordNeedles()
+{
+    static const Needles needles(commonPasswordWords());
+    return needles;
+}
+
+const Needles& sequenceNeedles()
+{
+    static const Needles needles(sequences());
+    return needles;
+}
+
+// The text in lower case, in `buffer` when the text is ASCII (as most
+// passwords are) and otherwise by the full Unicode rules in `lowered`.
+QStringView lowerCase(const QString& text, QVarLengthArray<char16_t, 64>& buffer, QString& lowered)
+{
+    buffer.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 128) {
+            lowered = text.toLower();
+            return lowered;
+        }
+        buffer[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return QStringView(buffer.data(), buffer.size());
 }
 
 bool hasTripleRun(const QString& text)
@@ -111,13 +162,15 @@ StrengthEstimate estimateStrength(const QString& text)
     }
     const int pool = (lower ? 26 : 0) + (upper ? 26 : 0) + (digit ? 10 : 0) + (other ? 33 : 0);
 
-    const QString lowered = text.toLower();
+    QVarLengthArray<char16_t, 64> buffer;
+    QString unicodeLowered;
+    const QStringView lowered = lowerCase(text, buffer, unicodeLowered);
     double bits = static_cast<double>(text.size()) * std::log2(static_cast<double>(std::max(pool, 2)));
-    if (containsAny(lowered, commonPasswordWords()))
+    if (commonWordNeedles().foundIn(lowered))
         bits *= 0.4;
     if (hasTripleRun(text))
         bits *= 0.75;
-    if (containsAny(lowered, sequences()))
+    if (sequenceNeedles().foundIn(lowered))
         bits *= 0.8;
     if (std::all_of(text.begin(), text.end(), isAsciiDigit))
         bits *= 0.7;
