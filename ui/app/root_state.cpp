@@ -205,9 +205,14 @@ void RootState::submit(const QString& password, const QString& repeat)
                 else
                     self->fail(result.error);
             },
-            [early](const ItemList& items) { early->start(items); },
-            [earlySubscriptions](
-                const VaultDocument& withoutItems) { earlySubscriptions->start(withoutItems); });
+            OpeningHooks{
+                .itemsRead = [early](const ItemList& items) { early->start(items); },
+                .restRead
+                = [earlySubscriptions](
+                      const VaultDocument& withoutItems) { earlySubscriptions->start(withoutItems); },
+                .itemsSliced
+                = [early](const ItemList& items, qsizetype first) { early->sliced(items, first); },
+            });
     }
     // Busy once the call is on its way (its answer always comes later): the
     // unlocked screens that busy makes do not hold the derivation up.

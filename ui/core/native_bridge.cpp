@@ -281,7 +281,7 @@ struct SpentText {
 // from its text as the real vault gives it, else from its JSON string. The
 // text ends in `spent`.
 BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& defaults,
-    const ItemsRead& itemsRead, const RestRead& restRead, SpentText& spent)
+    const OpeningHooks& hooks, SpentText& spent)
 {
     if (!result.ok)
         return BridgeResult::failure(QString::fromStdString(result.error));
@@ -300,7 +300,7 @@ BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& de
         wipe(text);
     }
     QString error;
-    std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error, itemsRead, restRead);
+    std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error, hooks);
     if (result.text) {
         utf8 = QByteArray(); // it reads result.value's bytes
         spent.vaultText = std::move(result.value);
@@ -450,7 +450,7 @@ NativeBridge* NativeBridge::create(QQmlEngine* qmlEngine, QJSEngine*)
 }
 
 void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done,
-    std::optional<DocumentDefaults> open, ItemsRead itemsRead, RestRead restRead)
+    std::optional<DocumentDefaults> open, OpeningHooks hooks)
 {
     // The answer is also read on the worker: a large unlocked document is
     // parsed there, not on the GUI thread.
@@ -458,15 +458,15 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
     const bool derives = derivesKey(name);
     auto spent = std::make_shared<SpentText>();
     m_worker->post(
-        [backend = m_backend, name, args, answer, derives, open = std::move(open),
-            itemsRead = std::move(itemsRead), restRead = std::move(restRead), spent] {
+        [backend = m_backend, name, args, answer, derives, open = std::move(open), hooks = std::move(hooks),
+            spent] {
             if (derives && backend->state && !t_asideState)
                 backend->keyAtDerivationStart = installedKey(*backend->state);
             vault::CommandResult result = runCommand(*backend, name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
             spent->spent = std::move(result.spent);
-            *answer = open ? openAnswer(result, *open, itemsRead, restRead, *spent) : toBridgeResult(result);
+            *answer = open ? openAnswer(result, *open, hooks, *spent) : toBridgeResult(result);
             return vault::CommandResult{answer->ok, {}, {}, false, {}};
         },
         [answer, done = std::move(done)](const vault::CommandResult& outcome) {
@@ -530,14 +530,12 @@ void NativeBridge::unlock(const QString& password, BridgeCallback done)
     run("vault_unlock", std::move(args), std::move(done));
 }
 
-void NativeBridge::unlockDocument(
-    const QString& password, BridgeCallback done, ItemsRead itemsRead, RestRead restRead)
+void NativeBridge::unlockDocument(const QString& password, BridgeCallback done, OpeningHooks hooks)
 {
     prepareOpening();
     auto args = std::make_shared<vault::CommandArgs>();
     putUtf8(*args, "password", password);
-    run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current(), std::move(itemsRead),
-        std::move(restRead));
+    run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current(), std::move(hooks));
 }
 
 void NativeBridge::readAhead()

@@ -126,11 +126,9 @@ public:
     void unlock(const QString& password, BridgeCallback done);
     // unlock, with the document opened on the worker rather than handed over
     // as text: `done` reads it from `document` (the defaults it fills in are
-    // those in effect at this call). `itemsRead` is handed the items, and
-    // `restRead` the document but for its items, on the worker as soon as
-    // they are read (see openDocumentText).
-    void unlockDocument(
-        const QString& password, BridgeCallback done, ItemsRead itemsRead = {}, RestRead restRead = {});
+    // those in effect at this call). `hooks` are handed the parts of the
+    // document as they are read, on the worker (see openDocumentText).
+    void unlockDocument(const QString& password, BridgeCallback done, OpeningHooks hooks = {});
     // Reads the vault file on the worker while the lock screen waits, so that
     // the unlock that follows need not (the app's own vault only).
     void readAhead();
@@ -224,8 +222,7 @@ private:
         QObject* parent);
     // With `open`, a document answered is opened on the worker with those defaults.
     void run(const char* name, std::shared_ptr<vault::CommandArgs> args, BridgeCallback done,
-        std::optional<DocumentDefaults> open = std::nullopt, ItemsRead itemsRead = {},
-        RestRead restRead = {});
+        std::optional<DocumentDefaults> open = std::nullopt, OpeningHooks hooks = {});
     void fail(QString error, BridgeCallback done);
     BridgeCallback scriptCallback(const QJSValue& callback);
 

@@ -355,9 +355,11 @@ private:
 // not what a well-formed list holds there.
 template <typename List> using SliceJobs = std::vector<SliceJob<List>>;
 
+// `sliced`, when given, is called on the reading thread with each slice that
+// read as records alone, and the position of its first element.
 template <typename List>
-std::optional<SliceJobs<List>> makeSlices(
-    QByteArrayView text, const DocumentTextScan::List& list, qsizetype slices)
+std::optional<SliceJobs<List>> makeSlices(QByteArrayView text, const DocumentTextScan::List& list,
+    qsizetype slices, const std::function<void(const List&, qsizetype)>& sliced = {})
 {
     if (list.count != 1 || list.open < 0 || list.close <= list.open || list.elements.isEmpty())
         return std::nullopt;
@@ -374,8 +376,11 @@ std::optional<SliceJobs<List>> makeSlices(
     SliceJobs<List> jobs;
     jobs.reserve(slices);
     for (qsizetype s = 0; s < slices; ++s) {
-        jobs.emplace_back([text, &list, first = n * s / slices, last = n * (s + 1) / slices] {
-            return readSlice<List>(text, list, first, last);
+        jobs.emplace_back([text, &list, first = n * s / slices, last = n * (s + 1) / slices, sliced] {
+            std::optional<Slice<List>> slice = readSlice<List>(text, list, first, last);
+            if (slice && !slice->stray && sliced)
+                sliced(slice->records, first);
+            return slice;
         });
     }
     return jobs;
@@ -418,12 +423,15 @@ template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& 
 }
 
 std::optional<VaultDocument> openInSlices(const QByteArray& text, const DocumentTextScan& scan,
-    SliceCrew& crew, const DocumentDefaults& defaults, const ItemsRead& itemsRead, const RestRead& restRead)
+    SliceCrew& crew, const DocumentDefaults& defaults, const OpeningHooks& hooks)
 {
+    const auto& itemsRead = hooks.itemsRead;
+    const auto& restRead = hooks.restRead;
     const qsizetype itemCount = scan.items.elements.size();
     if (itemCount < kLeastItemsSliced || scan.subscriptions.count > 1)
         return std::nullopt;
-    auto items = makeSlices<ItemList>(text, scan.items, slicesFor(itemCount, kItemsPerSlice));
+    auto items
+        = makeSlices<ItemList>(text, scan.items, slicesFor(itemCount, kItemsPerSlice), hooks.itemsSliced);
     if (!items)
         return std::nullopt;
     // The subscriptions, each with its payments, are sliced too once there
@@ -773,8 +781,8 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
     return openDocumentText(text, DocumentDefaults::current(), error);
 }
 
-std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
-    QString* error, const ItemsRead& itemsRead, const RestRead& restRead)
+std::optional<VaultDocument> openDocumentText(
+    const QByteArray& text, const DocumentDefaults& defaults, QString* error, const OpeningHooks& hooks)
 {
     // A text large enough to be sliced calls its crew up before it is
     // scanned.
@@ -788,7 +796,7 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, const Docu
         return std::nullopt;
     }
     if (crew) {
-        if (auto document = openInSlices(text, scan, *crew, defaults, itemsRead, restRead))
+        if (auto document = openInSlices(text, scan, *crew, defaults, hooks))
             return document;
         crew.reset();
     }
@@ -805,10 +813,10 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, const Docu
         return std::nullopt;
     }
     VaultDocument document = normaliseDocument(json.object(), storedRateOrder(scan), defaults);
-    if (restRead)
-        restRead(document.withItems(ItemList()));
-    if (itemsRead)
-        itemsRead(document.items());
+    if (hooks.restRead)
+        hooks.restRead(document.withItems(ItemList()));
+    if (hooks.itemsRead)
+        hooks.itemsRead(document.items());
     return document;
 }
 

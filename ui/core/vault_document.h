@@ -90,21 +90,31 @@ VaultDocument normaliseDocument(
 // refused before it is parsed.
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* error = nullptr);
 std::optional<VaultDocument> openDocumentText(const QString& text, QString* error = nullptr);
-// `itemsRead`, when given, is called on the opening thread with the items as
-// soon as they are read, while the rest of the document may still be under
-// way: the very list the document will hold, if it opens. An opening that
-// has to start over calls it again; the last call holds.
-using ItemsRead = std::function<void(const ItemList&)>;
-// `restRead`, likewise, with the document but for its items (it holds none)
-// as soon as everything else is read: the very subscriptions the document
-// will hold, and settings equal to its own.
-using RestRead = std::function<void(const VaultDocument&)>;
+// Work that a caller starts from a document while it is still being opened,
+// on the threads that open it; each call is optional.
+struct OpeningHooks {
+    // Called on the opening thread with the items as soon as they are read,
+    // while the rest of the document may still be under way: the very list
+    // the document will hold, if it opens. An opening that has to start over
+    // calls it again; the last call holds.
+    std::function<void(const ItemList&)> itemsRead;
+    // Likewise, with the document but for its items (it holds none) as soon
+    // as everything else is read: the very subscriptions the document will
+    // hold, and settings equal to its own.
+    std::function<void(const VaultDocument&)> restRead;
+    // Called, before itemsRead, for each run of items a large document
+    // reads in slices, with the position of its first in the items, on the
+    // thread that read it: several at once. The items are the very records
+    // the document will hold at those positions, unless the opening starts
+    // over or some element of the list is not a record.
+    std::function<void(const ItemList&, qsizetype first)> itemsSliced;
+};
 // Starts, away from the calling thread, the threads that open a large
 // document in slices, so that an opening soon to come (an unlock, while its
 // key is derived) finds them made. They are kept for the process.
 void prepareOpening();
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
-    QString* error = nullptr, const ItemsRead& itemsRead = {}, const RestRead& restRead = {});
+    QString* error = nullptr, const OpeningHooks& hooks = {});
 
 VaultItem newItem(const QString& type, const QString& folderId = {});
 Subscription newSubscription(const QString& currency, const QString& category = {});

@@ -37,7 +37,7 @@ public:
 
     explicit EarlySubscriptions(QDateTime now);
 
-    // From the document of an opening but for its items (RestRead). Any
+    // From the document of an opening but for its items (OpeningHooks::restRead). Any
     // thread; a later call replaces an earlier one.
     void start(const VaultDocument& withoutItems);
 

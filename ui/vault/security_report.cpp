@@ -87,14 +87,13 @@ std::optional<qint64> parseTimestampMs(const QString& text)
     return parsed.toMSecsSinceEpoch();
 }
 
-namespace {
-
 // What the analysis needs to know of one item, found without looking at any
 // other: a large vault is looked at in slices side by side, and only the
 // grouping of equal passwords is done in one pass afterwards.
 struct ItemFacts {
     enum class Kind : unsigned char { Other, Card, Login };
     Kind kind = Kind::Other;
+    bool known = false; // looked at
     bool expiring = false; // a card expired or expiring within two months
     bool insecure = false;
     bool old = false;
@@ -103,31 +102,48 @@ struct ItemFacts {
     size_t hash = 0; // of the password
 };
 
+// Runs of an opening's items looked at as they were read, each with the
+// items themselves: that they are the very records analysed later is told
+// by their addresses, which the runs keep from being reused.
+struct EarlyAnalysis::Run {
+    ItemList items;
+    qsizetype first = 0;
+    QList<ItemFacts> facts;
+};
+
+namespace {
+
+ItemFacts factsOf(const VaultItem& item, QDate today, qint64 nowMs)
+{
+    ItemFacts f;
+    f.known = true;
+    if (item.isCard()) {
+        f.kind = ItemFacts::Kind::Card;
+        const auto left = cardMonthsLeft(item, today);
+        f.expiring = left && *left <= 2;
+        return f;
+    }
+    if (!item.isLogin())
+        return f;
+    f.kind = ItemFacts::Kind::Login;
+    f.insecure = hasInsecureAddress(item.urls);
+    if (item.password.isEmpty())
+        return f;
+    f.score = estimateStrength(item.password).score;
+    f.hash = qHash(QStringView(item.password), 0);
+    const auto changed = parseTimestampMs(item.passwordUpdatedAt);
+    f.old = changed && nowMs - *changed > kOldPasswordMs;
+    f.no2fa = isBlank(item.totp);
+    return f;
+}
+
 // The facts of items [first, last).
 QList<ItemFacts> factsOf(const ItemList& items, qsizetype first, qsizetype last, QDate today, qint64 nowMs)
 {
-    QList<ItemFacts> facts(last - first);
-    for (qsizetype i = first; i < last; ++i) {
-        const VaultItem& item = items.at(i);
-        ItemFacts& f = facts[i - first];
-        if (item.isCard()) {
-            f.kind = ItemFacts::Kind::Card;
-            const auto left = cardMonthsLeft(item, today);
-            f.expiring = left && *left <= 2;
-            continue;
-        }
-        if (!item.isLogin())
-            continue;
-        f.kind = ItemFacts::Kind::Login;
-        f.insecure = hasInsecureAddress(item.urls);
-        if (item.password.isEmpty())
-            continue;
-        f.score = estimateStrength(item.password).score;
-        f.hash = qHash(QStringView(item.password), 0);
-        const auto changed = parseTimestampMs(item.passwordUpdatedAt);
-        f.old = changed && nowMs - *changed > kOldPasswordMs;
-        f.no2fa = isBlank(item.totp);
-    }
+    QList<ItemFacts> facts;
+    facts.reserve(last - first);
+    for (qsizetype i = first; i < last; ++i)
+        facts.append(factsOf(items.at(i), today, nowMs));
     return facts;
 }
 
@@ -155,14 +171,35 @@ QList<ItemFacts> factsOf(const ItemList& items, QDate today, qint64 nowMs)
     return facts;
 }
 
-} // namespace
+using Runs = std::vector<std::shared_ptr<const EarlyAnalysis::Run>>;
 
-SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
+// The facts of `items`, taken from the runs where they looked at the very
+// same records, and found here for the others.
+QList<ItemFacts> factsOf(const ItemList& items, QDate today, qint64 nowMs, const Runs& runs)
+{
+    if (runs.empty())
+        return factsOf(items, today, nowMs);
+    const qsizetype n = items.size();
+    QList<ItemFacts> facts(n);
+    for (const auto& run : runs) {
+        for (qsizetype k = 0; k < run->facts.size() && run->first + k < n; ++k) {
+            if (run->items.sameRecord(k, items, run->first + k))
+                facts[run->first + k] = run->facts.at(k);
+        }
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!facts.at(i).known)
+            facts[i] = factsOf(items.at(i), today, nowMs);
+    }
+    return facts;
+}
+
+SecurityReport analyse(const VaultDocument& document, const QDateTime& now, const Runs& runs)
 {
     SecurityReport report;
     report.document = document;
     const ItemList& items = document.items();
-    const QList<ItemFacts> facts = factsOf(items, now.toLocalTime().date(), now.toMSecsSinceEpoch());
+    const QList<ItemFacts> facts = factsOf(items, now.toLocalTime().date(), now.toMSecsSinceEpoch(), runs);
 
     // Passwords are grouped by their exact text, found by its hash: texts
     // are compared only when two hashes are equal.
@@ -247,6 +284,13 @@ SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
     return report;
 }
 
+} // namespace
+
+SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
+{
+    return analyse(document, now, {});
+}
+
 SecurityReport analyseVault(const VaultDocument& document)
 {
     return analyseVault(document, Clock::now());
@@ -256,13 +300,15 @@ namespace {
 
 // The analysis of `document` at `now` on a pool thread. The task holds its
 // own copy of the (immutable) document.
-std::future<std::shared_ptr<const SecurityReport>> analyseOnPool(VaultDocument document, QDateTime now)
+std::future<std::shared_ptr<const SecurityReport>> analyseOnPool(
+    VaultDocument document, QDateTime now, Runs runs = {})
 {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const SecurityReport>>>();
     auto future = promise->get_future();
-    QThreadPool::globalInstance()->start([promise, document = std::move(document), now = std::move(now)] {
-        promise->set_value(std::make_shared<const SecurityReport>(analyseVault(document, now)));
-    });
+    QThreadPool::globalInstance()->start(
+        [promise, document = std::move(document), now = std::move(now), runs = std::move(runs)] {
+            promise->set_value(std::make_shared<const SecurityReport>(analyse(document, now, runs)));
+        });
     return future;
 }
 
@@ -281,14 +327,30 @@ SecurityAnalysis::SecurityAnalysis(VaultStore* store)
 
 EarlyAnalysis::EarlyAnalysis(QDateTime now)
     : m_now(std::move(now))
+    , m_today(m_now.toLocalTime().date())
+    , m_nowMs(m_now.toMSecsSinceEpoch())
 {
+}
+
+EarlyAnalysis::~EarlyAnalysis() = default;
+
+void EarlyAnalysis::sliced(const ItemList& items, qsizetype first)
+{
+    auto run = std::make_shared<Run>(Run{items, first, factsOf(items, 0, items.size(), m_today, m_nowMs)});
+    const std::scoped_lock lock(m_mutex);
+    m_runs.push_back(std::move(run));
 }
 
 void EarlyAnalysis::start(const ItemList& items)
 {
+    Runs runs;
+    {
+        const std::scoped_lock lock(m_mutex);
+        runs = m_runs;
+    }
     // The report keeps a document of these items alone: they are all that is
     // analysed, and the store's document will share them.
-    std::future<Report> pending = analyseOnPool(VaultDocument().withItems(items), m_now);
+    std::future<Report> pending = analyseOnPool(VaultDocument().withItems(items), m_now, std::move(runs));
     const std::scoped_lock lock(m_mutex);
     m_pending = std::move(pending);
 }

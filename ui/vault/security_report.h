@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace lonta {
 
@@ -57,22 +58,34 @@ SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now)
 SecurityReport analyseVault(const VaultDocument& document);
 
 // An analysis started before its store exists, from the items of a document
-// still being opened (ItemsRead), on a pool thread; the store's analysis takes
-// it over in prepare(). `start` may be called from any thread; a later call
-// replaces an earlier one. The moment it analyses at is fixed when it is made.
+// still being opened (OpeningHooks), on a pool thread; the store's analysis
+// takes it over in prepare(). `start` may be called from any thread; a later
+// call replaces an earlier one. The moment it analyses at is fixed when it is
+// made.
 class EarlyAnalysis {
 public:
     explicit EarlyAnalysis(QDateTime now);
+    ~EarlyAnalysis();
 
+    // Looks at a run of the items being read, on the thread that read them
+    // (OpeningHooks::itemsSliced), at what each shows on its own (the
+    // strength of its password, its age): start() then has only to bring
+    // them together. Any thread, several at once.
+    void sliced(const ItemList& items, qsizetype first);
     void start(const ItemList& items);
+
+    struct Run; // what sliced() found
 
 private:
     friend class SecurityAnalysis;
     using Report = std::shared_ptr<const SecurityReport>;
 
     const QDateTime m_now;
+    const QDate m_today;
+    const qint64 m_nowMs;
     std::mutex m_mutex;
     std::future<Report> m_pending;
+    std::vector<std::shared_ptr<const Run>> m_runs;
 };
 
 // The one analysis of the open vault, shared by every screen that shows it

@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -415,16 +416,41 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         // The items handed over as soon as they are read are the document's;
         // so are the subscriptions of the rest handed over before them, with
         // settings equal to its own and no items.
+        // Runs of items handed over as each slice is read hold the
+        // document's records at their positions, in a well-formed list.
         ItemList handed;
         std::optional<VaultDocument> rest;
         int restCalls = 0;
-        const auto early = openDocumentText(
-            text, DocumentDefaults::current(), nullptr, [&](const ItemList& items) { handed = items; },
-            [&](const VaultDocument& withoutItems) {
-                rest = withoutItems;
-                ++restCalls;
+        std::mutex runsMutex;
+        std::vector<std::pair<ItemList, qsizetype>> runs;
+        const auto early = openDocumentText(text, DocumentDefaults::current(), nullptr,
+            OpeningHooks{
+                .itemsRead = [&](const ItemList& items) { handed = items; },
+                .restRead =
+                    [&](const VaultDocument& withoutItems) {
+                        rest = withoutItems;
+                        ++restCalls;
+                    },
+                .itemsSliced =
+                    [&](const ItemList& items, qsizetype first) {
+                        const std::scoped_lock lock(runsMutex);
+                        runs.emplace_back(items, first);
+                    },
             });
         ASSERT_TRUE(early) << c.what;
+        const QSet<QString> wellFormed{QStringLiteral("a long list"),
+            QStringLiteral("with the subscriptions"), QStringLiteral("plain items"),
+            QStringLiteral("plain items and one that is not")};
+        if (wellFormed.contains(QLatin1String(c.what))) {
+            QList<int> seen(early->items().size(), 0);
+            for (const auto& [items, first] : runs) {
+                for (qsizetype k = 0; k < items.size(); ++k) {
+                    ASSERT_TRUE(items.sameRecord(k, early->items(), first + k)) << c.what << " " << first + k;
+                    ++seen[first + k];
+                }
+            }
+            EXPECT_TRUE(std::all_of(seen.cbegin(), seen.cend(), [](int n) { return n == 1; })) << c.what;
+        }
         EXPECT_TRUE(handed.isSharedWith(early->items())) << c.what;
         ASSERT_TRUE(rest) << c.what;
         EXPECT_GE(restCalls, 1) << c.what;

@@ -390,6 +390,58 @@ TEST_F(SecurityStoreTest, AnEarlyAnalysisOfTheStoresItemsIsTakenOver)
     EXPECT_TRUE(analysis->report()->document.isSameAs(store->data()));
 }
 
+// Runs of items looked at while they were read stand in for looking at them
+// again only where they hold the very records: however the runs fell, the
+// report is the one the items give.
+TEST_F(SecurityStoreTest, RunsLookedAtWhileReadingCountOnlyWhereTheyHold)
+{
+    const ItemList items = store->data().items();
+    const qsizetype n = items.size();
+    ASSERT_GE(n, 4);
+    const SecurityReport fresh = analyseVault(VaultDocument().withItems(items), kNow);
+    const auto run = [&](qsizetype begin, qsizetype end) {
+        ItemList part;
+        for (qsizetype i = begin; i < end; ++i)
+            part.appendShared(items, i);
+        return part;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(EarlyAnalysis&)> feed;
+    };
+    const QList<Case> cases{
+        {"every item, in two runs",
+            [&](EarlyAnalysis& e) {
+                e.sliced(run(2, n), 2);
+                e.sliced(run(0, 2), 0);
+            }},
+        {"some items", [&](EarlyAnalysis& e) { e.sliced(run(1, 3), 1); }},
+        {"a run one place off", [&](EarlyAnalysis& e) { e.sliced(run(0, n - 1), 1); }},
+        {"a run past the end", [&](EarlyAnalysis& e) { e.sliced(run(0, n), 2); }},
+    };
+    for (const Case& c : cases) {
+        EarlyAnalysis early(kNow);
+        c.feed(early);
+        early.start(items);
+        SecurityAnalysis* analysis = SecurityAnalysis::of(store.get());
+        analysis->prepare(&early);
+        const auto report = analysis->report();
+        EXPECT_EQ(report->logins, fresh.logins) << c.what;
+        EXPECT_EQ(report->weak, fresh.weak) << c.what;
+        EXPECT_EQ(report->weakScores, fresh.weakScores) << c.what;
+        EXPECT_EQ(report->reusedIds, fresh.reusedIds) << c.what;
+        EXPECT_EQ(report->old, fresh.old) << c.what;
+        EXPECT_EQ(report->no2fa, fresh.no2fa) << c.what;
+        EXPECT_EQ(report->empty, fresh.empty) << c.what;
+        EXPECT_EQ(report->insecureUrl, fresh.insecureUrl) << c.what;
+        EXPECT_EQ(report->expiringCards, fresh.expiringCards) << c.what;
+        EXPECT_EQ(report->score, fresh.score) << c.what;
+        // The next case starts over from a document of its own.
+        store->replaceData(store->data().withItems(ItemList()));
+        store->replaceData(store->data().withItems(items));
+    }
+}
+
 TEST_F(SecurityStoreTest, RowsFollowTheDocumentAsAModel)
 {
     SecurityModel page;
