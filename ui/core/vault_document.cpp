@@ -151,9 +151,11 @@ public:
     explicit SliceCrew(int helpers)
         : m_shared(std::make_shared<Shared>())
     {
-        // One helper calls up the others, away from the opening thread.
+        // One helper calls up the others, away from the opening thread, for
+        // as long as there may be slices for them: a text scanned before all
+        // are up has them all the more needed.
         openingPool().tryStart([shared = m_shared, helpers] {
-            for (int i = 1; i < helpers && shared->phase.load(std::memory_order_acquire) == kForming; ++i) {
+            for (int i = 1; i < helpers && shared->wanted(); ++i) {
                 if (!openingPool().tryStart([shared] { help(*shared); }))
                     break;
             }
@@ -179,6 +181,14 @@ private:
         std::vector<std::shared_ptr<SliceTask>> tasks; // fixed once handed out
         std::atomic<std::size_t> next{0};
         std::atomic<int> phase{kForming};
+
+        // Whether another helper may find a slice to take.
+        bool wanted() const
+        {
+            const int now = phase.load(std::memory_order_acquire);
+            return now == kForming
+                || (now == kHandedOut && next.load(std::memory_order_relaxed) < tasks.size());
+        }
     };
 
     void announce(int phase)
