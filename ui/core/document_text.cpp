@@ -4,8 +4,16 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LONTA_SCAN_SSE2 1
+#else
+#define LONTA_SCAN_SSE2 0
+#endif
 
 namespace lonta {
 
@@ -47,47 +55,132 @@ qsizetype stringEnd(QByteArrayView text, qsizetype at)
     return text.size();
 }
 
-// What a byte means to skipValue().
-enum class Kind : unsigned char { Plain, Quote, Open, Close };
-
-constexpr std::array<Kind, 256> kKinds = [] {
-    std::array<Kind, 256> kinds{};
-    kinds['"'] = Kind::Quote;
-    kinds['{'] = kinds['['] = Kind::Open;
-    kinds['}'] = kinds[']'] = Kind::Close;
-    return kinds;
-}();
-
 struct Skipped {
     qsizetype end = -1; // just past the value; -1 when the text ends first
     bool tooDeep = false;
 };
 
+// Sixty-four bytes of text, as one bit for each byte of a kind.
+struct Block {
+    std::uint64_t quotes = 0;
+    std::uint64_t backslashes = 0;
+    std::uint64_t opens = 0; // { and [
+    std::uint64_t closes = 0; // } and ]
+};
+
+// The block of the 64 bytes at `p`.
+Block blockAt(const char* p)
+{
+    Block b;
+#if LONTA_SCAN_SSE2
+    // '{' and '[' (like '}' and ']') differ only in the bit 0x20, which no
+    // other byte sets to give either.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i folded = _mm_or_si128(v, caseBit);
+        const auto bits
+            = [i](__m128i found) { return std::uint64_t(unsigned(_mm_movemask_epi8(found))) << (16 * i); };
+        b.quotes |= bits(_mm_cmpeq_epi8(v, quote));
+        b.backslashes |= bits(_mm_cmpeq_epi8(v, backslash));
+        b.opens |= bits(_mm_cmpeq_epi8(folded, open));
+        b.closes |= bits(_mm_cmpeq_epi8(folded, close));
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        const std::uint64_t bit = std::uint64_t(1) << i;
+        switch (p[i]) {
+        case '"':
+            b.quotes |= bit;
+            break;
+        case '\\':
+            b.backslashes |= bit;
+            break;
+        case '{':
+        case '[':
+            b.opens |= bit;
+            break;
+        case '}':
+        case ']':
+            b.closes |= bit;
+            break;
+        default:
+            break;
+        }
+    }
+#endif
+    return b;
+}
+
+// The bytes of a block that a backslash escapes: the second of each pair in
+// a run of backslashes, and what follows a run of odd length. `carry` says
+// whether the block's first byte is escaped, and is set for the next block.
+std::uint64_t escapedBytes(std::uint64_t backslashes, std::uint64_t& carry)
+{
+    constexpr std::uint64_t kEven = 0x5555555555555555;
+    backslashes &= ~carry;
+    const std::uint64_t followsBackslash = backslashes << 1 | carry;
+    // Runs that start on an odd bit, carried through by the addition to
+    // just past their ends.
+    const std::uint64_t oddStarts = backslashes & ~kEven & ~followsBackslash;
+    const std::uint64_t evenStartsEnds = oddStarts + backslashes;
+    carry = evenStartsEnds < oddStarts ? 1 : 0;
+    const std::uint64_t invert = evenStartsEnds << 1;
+    return (kEven ^ invert) & followsBackslash;
+}
+
+// Each bit the xor of all bits up to it: from the quotes that open and close
+// texts, the bytes inside them (with their opening quotes).
+std::uint64_t prefixXor(std::uint64_t bits)
+{
+    for (int shift = 1; shift < 64; shift *= 2)
+        bits ^= bits << shift;
+    return bits;
+}
+
 // The value that opens with the bracket at `at`, skipped: only its strings
 // and brackets are looked at, which is all it takes to find its end (what
 // lies inside is the parser's to judge). `nesting` is how many levels are
 // open around it; more than kMaxDocumentNesting in all is too deep.
+//
+// Most of a document is the elements of its long lists, skipped here. They
+// are read 64 bytes at a time, as bits: the texts' extents from their
+// unescaped quotes, and the brackets outside them counted. (A backslash
+// outside a text, which no JSON text has, escapes what follows; the parser
+// then refuses the text anyway.)
 Skipped skipValue(QByteArrayView text, qsizetype at, qsizetype nesting)
 {
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const char* const data = text.data();
     const qsizetype size = text.size();
+    std::uint64_t escapeCarry = 0;
+    std::uint64_t stringCarry = 0; // all ones while inside a text
     qsizetype depth = 0;
-    for (qsizetype i = at; i < size; ++i) {
-        switch (kKinds[bytes[i]]) {
-        case Kind::Plain:
-            break;
-        case Kind::Quote:
-            i = stringEnd(text, i) - 1;
-            break;
-        case Kind::Open:
-            if (nesting + depth >= kMaxDocumentNesting)
-                return {i, true};
-            ++depth;
-            break;
-        case Kind::Close:
-            if (--depth == 0)
-                return {i + 1, false};
-            break;
+    char tail[64];
+    for (qsizetype from = at; from < size; from += 64) {
+        const char* bytes = data + from;
+        if (size - from < 64) {
+            // Padded with spaces, which are nothing to the scan.
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, bytes, size_t(size - from));
+            bytes = tail;
+        }
+        const Block b = blockAt(bytes);
+        const std::uint64_t quotes = b.quotes & ~escapedBytes(b.backslashes, escapeCarry);
+        const std::uint64_t inText = prefixXor(quotes) ^ stringCarry;
+        stringCarry = std::uint64_t(0) - (inText >> 63);
+        for (std::uint64_t brackets = (b.opens | b.closes) & ~inText; brackets; brackets &= brackets - 1) {
+            const int bit = std::countr_zero(brackets);
+            if ((b.opens >> bit) & 1) {
+                if (nesting + depth >= kMaxDocumentNesting)
+                    return {from + bit, true};
+                ++depth;
+            } else if (--depth == 0) {
+                return {from + bit + 1, false};
+            }
         }
     }
     return {};

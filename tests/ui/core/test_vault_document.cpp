@@ -205,6 +205,41 @@ TEST(VaultDocument, RefusesTextNestedDeeperThan512Levels)
     EXPECT_EQ(error, "the document nests deeper than 512 levels");
 }
 
+// The scan looks through the long lists' elements many bytes at a time: an
+// escaped quote, a run of backslashes or a bracket inside a text is found
+// right wherever it falls in those bytes, and so is each element's end.
+TEST(VaultDocument, TheScanFindsEachElementWhateverItsTextsHold)
+{
+    const QList<QByteArray> tricky{
+        R"(\")", R"(\\)", R"(\\\")", R"(\\\\)", R"(]}[{)", R"(\"}]\\)", R"(\u005c)"};
+    QByteArray text = R"({"items":[)";
+    QList<std::pair<qsizetype, qsizetype>> expected;
+    int n = 0;
+    for (int pad = 0; pad < 70; ++pad) {
+        for (const QByteArray& odd : tricky) {
+            if (n > 0)
+                text += ',';
+            const qsizetype begin = text.size();
+            text += R"({"id":"i)" + QByteArray::number(n++) + R"(","name":")" + QByteArray(pad, 'x') + odd
+                + R"(","tags":["[",{"a":"}"}]})";
+            expected.append({begin, text.size()});
+        }
+    }
+    text += "]}";
+    ASSERT_FALSE(QJsonDocument::fromJson(text).isNull());
+    const DocumentTextScan scan = scanDocumentText(text);
+    EXPECT_FALSE(scan.tooDeep);
+    ASSERT_EQ(scan.items.elements.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(scan.items.elements.at(i).begin, expected.at(i).first) << i;
+        EXPECT_EQ(scan.items.elements.at(i).end, expected.at(i).second) << i;
+    }
+    EXPECT_EQ(scan.items.close, text.size() - 2);
+    const auto opened = openDocumentText(text);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->items().size(), expected.size());
+}
+
 TEST(VaultDocument, UnknownMembersSurviveAtEveryLevel)
 {
     const char* stored = R"({
