@@ -15,6 +15,7 @@
 #include "vault/crypto.h"
 #include "vault/vault_file.h"
 #include "vault/vault_keyring.h"
+#include "vault_document.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -203,7 +204,9 @@ BENCHMARK(BM_UnlockToMainLayout)
 
 int main(int argc, char** argv)
 {
+    // As the app's own main does.
     lonta::shell::scrubFreedMemory();
+    lonta::setOpeningThreadStart([] { lonta::shell::growHeapAhead(8 << 20); });
     AppHarness::ensureApplication(&argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -113,4 +113,24 @@ void scrubFreedMemory()
 #endif
 }
 
+void growHeapAhead([[maybe_unused]] std::size_t bytes)
+{
+#if LONTA_OWN_FREE
+    // Blocks below the threshold above, so they come from the heap; freed
+    // past the overwriting, since nothing was written to them.
+    constexpr std::size_t kBlock = 256 * 1024;
+    constexpr std::size_t kMostBlocks = 256;
+    void* blocks[kMostBlocks];
+    std::size_t count = 0;
+    for (std::size_t held = 0; held < bytes && count < kMostBlocks; held += kBlock) {
+        void* block = __libc_malloc(kBlock);
+        if (!block)
+            break;
+        blocks[count++] = block;
+    }
+    while (count > 0)
+        __libc_free(blocks[--count]);
+#endif
+}
+
 } // namespace lonta::shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace lonta::shell {
 
 // From here on every block of the heap is overwritten as it is freed, so
@@ -11,5 +13,12 @@ namespace lonta::shell {
 // that go back to the system when freed. Elsewhere it does nothing: the app's
 // own wiping of its buffers carries the weight there.
 void scrubFreedMemory();
+
+// Grows the heap of the calling thread by about `bytes`, never written (so
+// holding no memory) and given back at once: what the thread allocates next
+// then finds the heap grown rather than growing it, which with glibc is a
+// system call under a lock that every thread of the process shares. Elsewhere
+// it does nothing.
+void growHeapAhead(std::size_t bytes);
 
 } // namespace lonta::shell

@@ -522,7 +522,14 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     return document;
 }
 
+std::atomic<void (*)()> g_openingThreadStart{nullptr};
+
 } // namespace
+
+void setOpeningThreadStart(void (*start)())
+{
+    g_openingThreadStart.store(start, std::memory_order_release);
+}
 
 void prepareOpening()
 {
@@ -533,7 +540,12 @@ void prepareOpening()
         const int threads = pool.maxThreadCount();
         auto started = std::make_shared<std::latch>(threads);
         for (int i = 0; i < threads; ++i) {
-            if (!pool.tryStart([started] { started->arrive_and_wait(); }))
+            const bool made = pool.tryStart([started] {
+                started->arrive_and_wait();
+                if (const auto start = g_openingThreadStart.load(std::memory_order_acquire))
+                    start();
+            });
+            if (!made)
                 started->count_down();
         }
     });

@@ -113,6 +113,10 @@ struct OpeningHooks {
 // document in slices, so that an opening soon to come (an unlock, while its
 // key is derived) finds them made. They are kept for the process.
 void prepareOpening();
+// What each thread that reads slices runs whenever prepareOpening() calls it
+// up, before the opening (the app grows its heap there); null for nothing.
+// Set before the first opening.
+void setOpeningThreadStart(void (*start)());
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
     QString* error = nullptr, const OpeningHooks& hooks = {});
 
