@@ -136,10 +136,6 @@ void DashboardModel::setStore(VaultStore* store)
         return;
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
-    if (m_store && !store) {
-        m_upcoming.setRows({});
-        m_alerts.setRows({});
-    }
     m_store = store;
     m_analysis = SecurityAnalysis::of(store);
     if (m_store)

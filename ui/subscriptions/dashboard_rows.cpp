@@ -91,15 +91,15 @@ void DashboardRowsModel::setRows(QList<DashboardRow> rows)
 
 void DashboardRowsModel::standIn(int count)
 {
-    if (!m_rows.isEmpty() || count <= 0)
+    if (m_standingIn && m_rows.size() == count)
         return;
-    beginInsertRows({}, 0, count - 1);
-    m_rows.resize(count);
-    for (qsizetype i = 0; i < count; ++i)
-        m_rows[i].key = QString::number(i);
-    endInsertRows();
+    const qsizetype before = m_rows.size();
+    beginResetModel();
+    m_rows = QList<DashboardRow>(std::max(count, 0));
+    endResetModel();
     m_standingIn = true;
-    emit countChanged();
+    if (m_rows.size() != before)
+        emit countChanged();
 }
 
 } // namespace lonta

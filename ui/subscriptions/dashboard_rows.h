@@ -58,7 +58,6 @@ public:
     // Blank rows that stand in for rows to come, in a page made before its
     // document: the next setRows() puts the rows to come in their places,
     // row for row, so the views already made for them only take new texts.
-    // Only a model without rows takes them.
     void standIn(int count);
     const QList<DashboardRow>& rows() const { return m_rows; }
 
