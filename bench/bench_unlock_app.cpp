@@ -206,7 +206,7 @@ int main(int argc, char** argv)
 {
     // As the app's own main does.
     lonta::shell::scrubFreedMemory();
-    lonta::setOpeningThreadStart([] { lonta::shell::growHeapAhead(8 << 20); });
+    lonta::shell::growOpeningHeapsAhead();
     AppHarness::ensureApplication(&argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,5 +1,7 @@
 #include "freed_memory.h"
 
+#include "vault_document.h"
+
 #include <cstdlib> // defines __GLIBC__ where it applies
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -131,6 +133,12 @@ void growHeapAhead([[maybe_unused]] std::size_t bytes)
     while (count > 0)
         __libc_free(blocks[--count]);
 #endif
+}
+
+void growOpeningHeapsAhead()
+{
+    // A thread's share of 10,000 items, and some to spare.
+    lonta::setOpeningThreadStart([] { growHeapAhead(8 << 20); });
 }
 
 } // namespace lonta::shell

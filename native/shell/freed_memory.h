@@ -21,4 +21,9 @@ void scrubFreedMemory();
 // it does nothing.
 void growHeapAhead(std::size_t bytes);
 
+// Has the threads that read a large vault grow their heaps ahead
+// (growHeapAhead) whenever an unlock calls them up, while its key is
+// derived. Called in main, after scrubFreedMemory().
+void growOpeningHeapsAhead();
+
 } // namespace lonta::shell
