@@ -162,13 +162,22 @@ TEST_F(AppFlowTest, TheUnlockedLayoutIsMadeWhileTheKeyIsDerived)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app.item("mainLayout"); }, 5000));
     EXPECT_EQ(errorText(), translate("errors.wrong_password"));
 
+    // The lock screen is taken down after the unlocked screens' first frame;
+    // from the switch on it is hidden and holds no focus.
+    bool lockScreenAside = false;
+    const auto switched = QObject::connect(app.rootState(), &RootState::stateChanged, [&] {
+        QQuickItem* lock = app.item("lockScreen");
+        lockScreenAside = !lock || (!lock->isVisible() && !lock->hasActiveFocus());
+    });
     ASSERT_TRUE(unlockThroughTheScreen());
+    QObject::disconnect(switched);
+    EXPECT_TRUE(lockScreenAside);
     QQuickItem* layout = app.item("mainLayout");
     EXPECT_TRUE(layout->isVisible());
     EXPECT_EQ(layout->property("store").value<QObject*>(), app.store());
     EXPECT_EQ(app.store()->page(), "dashboard");
     EXPECT_TRUE(app.find("tileMonthly")) << "the first page, filled";
-    EXPECT_FALSE(app.item("lockScreen"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.item("lockScreen"); }, 5000));
     EXPECT_TRUE(app.item("unlockedScreen")->hasActiveFocus());
 }
 

@@ -25,6 +25,7 @@ Rectangle {
     // Draws the screen again, for example in a new language. The store and
     // its page survive; the screen's own state (a dialog, a form) does not.
     function redraw() {
+        screen.release();
         drawn = false;
         drawn = true;
     }
@@ -69,11 +70,9 @@ Rectangle {
 
     Loader {
         id: screen
-        objectName: "screen"
-        anchors.fill: parent
-        active: root.drawn
-        focus: !unlockedScreen.visible
-        sourceComponent: {
+
+        // The screen for the state; none once the vault is open.
+        readonly property Component wanted: {
             switch (rootState.state) {
             case RootState.Setup:
                 return setupScreen;
@@ -83,6 +82,31 @@ Rectangle {
                 return null;
             default:
                 return loadingScreen;
+            }
+        }
+        // The screen the vault was opened from is taken down once the
+        // unlocked screens have been drawn, so that their first frame does
+        // not wait for its teardown. Until then it stays, hidden: out of
+        // input, focus and the accessible elements.
+        property Component last: null
+        property bool released: false
+
+        // Once the vault is open: the screen it was opened from may go.
+        function release() {
+            if (!wanted)
+                released = true;
+        }
+
+        objectName: "screen"
+        anchors.fill: parent
+        active: root.drawn
+        visible: !unlockedScreen.visible
+        focus: !unlockedScreen.visible
+        sourceComponent: wanted ? wanted : released ? null : last
+        onWantedChanged: {
+            if (wanted) {
+                last = wanted;
+                released = false;
             }
         }
         onLoaded: {
@@ -108,6 +132,23 @@ Rectangle {
             if (visible && item)
                 root.fadeIn(item);
         }
+    }
+
+    // The unlocked screens' first frame lets the screen before them go, once
+    // the frame is out; a window that draws nothing lets it go a little later.
+    Connections {
+        target: root.Window.window
+        enabled: !screen.wanted && !screen.released
+
+        function onFrameSwapped() {
+            Qt.callLater(screen.release);
+        }
+    }
+
+    Timer {
+        interval: 500
+        running: !screen.wanted && !screen.released
+        onTriggered: screen.release()
     }
 
     NumberAnimation {
