@@ -14,6 +14,13 @@
 #include <cmath>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LONTA_RECORDS_SSE2 1
+#else
+#define LONTA_RECORDS_SSE2 0
+#endif
+
 namespace lonta {
 
 namespace {
@@ -409,6 +416,42 @@ struct RawText {
     bool ascii = true;
 };
 
+// Past the bytes from `at` that a text holds as they are: up to its closing
+// quote, a backslash, a control character or `end`. Clears `ascii` when one
+// of them is not ASCII. Sixteen bytes at a time where it can.
+const char* skipTextBytes(const char* at, const char* end, bool& ascii)
+{
+#if LONTA_RECORDS_SSE2
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    while (end - at >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // A byte no greater than 0x1F, unsigned, is its own maximum with it.
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, lastControl), lastControl);
+        const __m128i stop
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+        const unsigned stops = unsigned(_mm_movemask_epi8(stop));
+        const unsigned high = unsigned(_mm_movemask_epi8(v));
+        if (stops == 0) {
+            ascii = ascii && high == 0;
+            at += 16;
+            continue;
+        }
+        const int first = std::countr_zero(stops);
+        ascii = ascii && (high & ((1u << first) - 1)) == 0;
+        return at + first;
+    }
+#endif
+    for (; at < end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        ascii = ascii && c < 0x80;
+    }
+    return at;
+}
+
 bool takeText(PlainText& t, RawText& text)
 {
     if (!t.take('"'))
@@ -416,26 +459,21 @@ bool takeText(PlainText& t, RawText& text)
     const char* begin = t.at;
     text.escaped = false;
     text.ascii = true;
-    while (t.at < t.end) {
+    for (;;) {
+        t.at = skipTextBytes(t.at, t.end, text.ascii);
+        if (t.at == t.end)
+            return false;
         const auto c = static_cast<unsigned char>(*t.at);
         if (c == '"') {
             text.raw = QByteArrayView(begin, t.at);
             ++t.at;
             return true;
         }
-        if (c < 0x20)
-            return false;
-        if (c == '\\') {
-            if (t.end - t.at < 2)
-                return false;
-            text.escaped = true;
-            t.at += 2;
-            continue;
-        }
-        text.ascii = text.ascii && c < 0x80;
-        ++t.at;
+        if (c != '\\' || t.end - t.at < 2)
+            return false; // a control character, or a text cut off
+        text.escaped = true;
+        t.at += 2;
     }
-    return false;
 }
 
 bool appendUtf8(QByteArrayView bytes, QString& out)

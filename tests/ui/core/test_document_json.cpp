@@ -373,6 +373,36 @@ TEST(DocumentJsonTest, PlainItemTextReadsAsItsObject)
         expectReadsStraightAsItsObject<VaultItem>(c.text, c.readsStraight);
 }
 
+// Texts are looked through many bytes at a time: whatever an escape, a
+// letter beyond ASCII or a control character falls on, a text reads as the
+// parser reads it, or is left to the parser.
+TEST(DocumentJsonTest, PlainTextsReadWhereverTheirSpecialBytesFall)
+{
+    struct Kind {
+        const char* bytes;
+        bool readsStraight;
+    };
+    // Escapes, letters beyond ASCII (escaped and in UTF-8), control
+    // characters, and bytes that are not UTF-8.
+    const Kind kinds[] = {
+        {R"(\")", true},
+        {R"(\\)", true},
+        {R"(\u00e7)", true},
+        {"\xC3\xA7", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\x01", false},
+        {"\x1F", false},
+        {"\xC3\x28", false},
+    };
+    for (const Kind& kind : kinds) {
+        for (int at = 0; at <= 40; ++at) {
+            const QByteArray name = QByteArray(at, 'a') + kind.bytes + QByteArray(40 - at, 'b');
+            const QByteArray text = R"({"id":"i1","name":")" + name + R"(","notes":"n"})";
+            expectReadsStraightAsItsObject<VaultItem>(text.constData(), kind.readsStraight);
+        }
+    }
+}
+
 // Numbers read straight only in the form the record writes them; any other
 // form is the parser's, and keeps its stored form when written.
 TEST(DocumentJsonTest, PlainSubscriptionTextReadsAsItsObject)
