@@ -185,6 +185,44 @@ void BM_ScanText(benchmark::State& state)
     describe(state, f);
 }
 
+// Every record of a long list read straight from its text on one thread:
+// what the slices of an opening cost in all, without the threads that share
+// them out.
+template <typename Record>
+void readRecordsFromText(
+    benchmark::State& state, const DocumentTextScan::List& (*listOf)(const DocumentTextScan&))
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const DocumentTextScan scan = scanDocumentText(f.text);
+    const DocumentTextScan::List& list = listOf(scan);
+    const QByteArrayView text(f.text);
+    for (auto _ : state) {
+        std::optional<std::vector<Record>> records(std::in_place);
+        records->reserve(list.elements.size());
+        for (const auto& element : list.elements) {
+            std::optional<Record> record
+                = Record::fromPlainText(text.sliced(element.begin, element.end - element.begin));
+            if (!record) {
+                state.SkipWithError("a record did not read straight from its text");
+                return;
+            }
+            records->push_back(std::move(*record));
+        }
+        releaseUntimed(state, records);
+    }
+    describe(state, f);
+}
+void BM_ReadItemsFromText(benchmark::State& state)
+{
+    readRecordsFromText<VaultItem>(
+        state, [](const DocumentTextScan& scan) -> const auto& { return scan.items; });
+}
+void BM_ReadSubscriptionsFromText(benchmark::State& state)
+{
+    readRecordsFromText<Subscription>(
+        state, [](const DocumentTextScan& scan) -> const auto& { return scan.subscriptions; });
+}
+
 // The two steps of opening the text: the JSON parse (with the one pass that
 // reads what the parser does not tell) ...
 void BM_ParseText(benchmark::State& state)
@@ -357,6 +395,8 @@ BENCHMARK(BM_OpenDocumentText)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_ScanText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadItemsFromText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSubscriptionsFromText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentMemory)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecords)
