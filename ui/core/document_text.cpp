@@ -1,5 +1,7 @@
 #include "document_text.h"
 
+#include "sse2.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -7,13 +9,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LONTA_SCAN_SSE2 1
-#else
-#define LONTA_SCAN_SSE2 0
-#endif
 
 namespace lonta {
 
@@ -72,7 +67,7 @@ struct Block {
 Block blockAt(const char* p)
 {
     Block b;
-#if LONTA_SCAN_SSE2
+#if LONTA_SSE2
     // '{' and '[' (like '}' and ']') differ only in the bit 0x20, which no
     // other byte sets to give either.
     const __m128i quote = _mm_set1_epi8('"');

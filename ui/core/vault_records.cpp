@@ -2,6 +2,7 @@
 
 #include "hex_digit.h"
 #include "json_writer.h"
+#include "sse2.h"
 
 #include <QCborValue>
 #include <QJsonArray>
@@ -13,13 +14,6 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LONTA_RECORDS_SSE2 1
-#else
-#define LONTA_RECORDS_SSE2 0
-#endif
 
 namespace lonta {
 
@@ -421,7 +415,7 @@ struct RawText {
 // of them is not ASCII. Sixteen bytes at a time where it can.
 const char* skipTextBytes(const char* at, const char* end, bool& ascii)
 {
-#if LONTA_RECORDS_SSE2
+#if LONTA_SSE2
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i lastControl = _mm_set1_epi8(0x1F);
