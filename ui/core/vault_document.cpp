@@ -171,6 +171,8 @@ public:
     void add(std::shared_ptr<SliceTask> task) { m_shared->tasks.push_back(std::move(task)); }
     // After the last add.
     void handOut() { announce(kHandedOut); }
+    // The owner takes slices too, after handOut, until none are left.
+    void pitchIn() { help(*m_shared); }
 
 private:
     static constexpr int kForming = 0;
@@ -314,12 +316,11 @@ std::optional<Slice<List>> readSlice(
     return slice;
 }
 
-// One slice of a list, read on some thread of the crew: waited for, or
-// dropped unread, when it goes.
-template <typename List> class SliceJob {
+// One slice of a list, read or written on some thread of the crew: waited
+// for, or dropped undone, when it goes. `Result` is empty when the work
+// threw.
+template <typename Result> class SliceJob {
 public:
-    using Result = std::optional<Slice<List>>;
-
     explicit SliceJob(std::function<Result()> work)
         : m_task(std::make_shared<Task>(std::move(work)))
     {
@@ -351,7 +352,7 @@ private:
             try {
                 result = work();
             } catch (...) {
-                result.reset(); // read whole instead, which reports the trouble
+                result.reset(); // done another way instead, which reports the trouble
             }
         }
         std::function<Result()> work;
@@ -363,7 +364,7 @@ private:
 
 // The slices of `list`, to be read; nothing when the text between them is
 // not what a well-formed list holds there.
-template <typename List> using SliceJobs = std::vector<SliceJob<List>>;
+template <typename List> using SliceJobs = std::vector<SliceJob<std::optional<Slice<List>>>>;
 
 // `sliced`, when given, is called on the reading thread with each slice that
 // read as records alone, and the position of its first element.
@@ -522,6 +523,71 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     return document;
 }
 
+// Writing a long list in slices: the elements of each slice written into a
+// text of their own on some thread of the crew, the texts then joined in
+// order. Written as the list is written whole, byte for byte.
+struct WrittenSlice {
+    QByteArray text;
+
+    WrittenSlice() = default;
+    WrittenSlice(WrittenSlice&&) noexcept = default;
+    WrittenSlice& operator=(WrittenSlice&&) noexcept = default;
+    ~WrittenSlice() { wipe(text); }
+};
+
+using WriteJobs = std::vector<SliceJob<std::optional<WrittenSlice>>>;
+
+constexpr qsizetype kItemTextBytes = 640; // about, to reserve
+constexpr qsizetype kSubscriptionTextBytes = 1800;
+
+// Nothing for a list too short to slice or one that keeps stray elements.
+template <typename List>
+WriteJobs writeSlices(
+    const List& records, const QJsonValue& stored, qsizetype least, qsizetype perSlice, qsizetype bytesEach)
+{
+    const qsizetype n = records.size();
+    if (n < least || !writesRecordsAlone(stored))
+        return {};
+    const qsizetype slices = slicesFor(n, perSlice);
+    WriteJobs jobs;
+    jobs.reserve(slices);
+    for (qsizetype s = 0; s < slices; ++s) {
+        const qsizetype first = n * s / slices;
+        const qsizetype last = n * (s + 1) / slices;
+        // Made here, so that the texts come from this thread's heap, which
+        // has them back whole when they go, rather than from the heaps of
+        // the threads that write them, which would keep them.
+        QByteArray room;
+        room.reserve((last - first) * bytesEach);
+        jobs.emplace_back([records, first, last, room = std::move(room)]() mutable {
+            std::optional<WrittenSlice> slice(std::in_place);
+            slice->text = std::move(room);
+            JsonWriter writer(slice->text);
+            writeRecordElements(writer, records, first, last);
+            return slice;
+        });
+    }
+    return jobs;
+}
+
+// The list from its slices' texts; a slice whose writing threw is written
+// here, which then reports the trouble.
+template <typename List> void joinWritten(JsonWriter& writer, WriteJobs& jobs, const List& records)
+{
+    const qsizetype n = records.size();
+    const qsizetype slices = qsizetype(jobs.size());
+    writer.beginArray();
+    for (qsizetype s = 0; s < slices; ++s) {
+        if (const std::optional<WrittenSlice> slice = jobs[s].get()) {
+            writer.element();
+            writer.raw(slice->text);
+        } else {
+            writeRecordElements(writer, records, n * s / slices, n * (s + 1) / slices);
+        }
+    }
+    writer.endArray();
+}
+
 std::atomic<void (*)()> g_openingThreadStart{nullptr};
 
 } // namespace
@@ -677,11 +743,34 @@ QByteArray VaultDocument::toJson() const
     // Written straight from the records: byte for byte what
     // QJsonDocument(toJsonObject()) writes, without building that tree.
     QByteArray text;
-    text.reserve(4096 + 640 * m_d->items.size() + 1800 * m_d->subscriptions.size());
+    text.reserve(
+        4096 + kItemTextBytes * m_d->items.size() + kSubscriptionTextBytes * m_d->subscriptions.size());
     JsonWriter writer(text);
     const auto texts = [&](QLatin1String key, const QStringList& list) {
         writer.array(keepMalformedEntries(
             QJsonArray::fromStringList(list), m_d->source.value(key), QJsonValue::String));
+    };
+    // The long lists are written in slices on the crew's threads, while this
+    // one writes the rest and then joins them.
+    WriteJobs itemSlices = writeSlices(
+        m_d->items, m_d->source.value(L("items")), kLeastItemsSliced, kItemsPerSlice, kItemTextBytes);
+    WriteJobs subscriptionSlices = writeSlices(m_d->subscriptions, m_d->source.value(L("subscriptions")),
+        kLeastSubscriptionsSliced, kSubscriptionsPerSlice, kSubscriptionTextBytes);
+    std::optional<SliceCrew> crew;
+    if (!itemSlices.empty() || !subscriptionSlices.empty()) {
+        crew.emplace(sliceHelpers());
+        for (const WriteJobs* jobs : {&subscriptionSlices, &itemSlices})
+            for (const auto& job : *jobs)
+                crew->add(job.task());
+        crew->handOut();
+    }
+    const auto list = [&](const auto& records, WriteJobs& slices, QLatin1String key) {
+        if (slices.empty()) {
+            writeRecordsText(writer, records, m_d->source.value(key));
+        } else {
+            crew->pitchIn();
+            joinWritten(writer, slices, records);
+        }
     };
     // Our members take their place among those this version does not know,
     // in the order the object keeps them.
@@ -696,11 +785,11 @@ QByteArray VaultDocument::toJson() const
         if (key == L("version")) {
             writer.value(m_d->version);
         } else if (key == L("items")) {
-            writeRecordsText(writer, m_d->items, m_d->source.value(key));
+            list(m_d->items, itemSlices, L("items"));
         } else if (key == L("folders")) {
             writeRecordsText(writer, m_d->folders, m_d->source.value(key));
         } else if (key == L("subscriptions")) {
-            writeRecordsText(writer, m_d->subscriptions, m_d->source.value(key));
+            list(m_d->subscriptions, subscriptionSlices, L("subscriptions"));
         } else if (key == L("categories")) {
             texts(L("categories"), m_d->categories);
         } else if (key == L("notified")) {

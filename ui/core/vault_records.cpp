@@ -843,13 +843,19 @@ template <typename R> QJsonObject write(const R& r)
 // object puts them in their place.
 template <typename R> void writeRecordText(JsonWriter& w, const R& r);
 
+template <typename List>
+void writeElements(JsonWriter& writer, const List& records, qsizetype first, qsizetype last)
+{
+    for (qsizetype i = first; i < last; ++i) {
+        writer.element();
+        writeRecordText(writer, records.at(i));
+    }
+}
+
 template <typename List> void writeRecordArray(JsonWriter& w, const List& records)
 {
     w.beginArray();
-    for (const auto& record : records) {
-        w.element();
-        writeRecordText(w, record);
-    }
+    writeElements(w, records, 0, records.size());
     w.endArray();
 }
 
@@ -1205,17 +1211,30 @@ QJsonObject Settings::toFullJson() const
     return out;
 }
 
+bool writesRecordsAlone(const QJsonValue& stored)
+{
+    return !stored.isArray() || allOfKind(stored.toArray(), QJsonValue::Object);
+}
+
 template <typename List>
 void writeRecordsText(JsonWriter& writer, const List& records, const QJsonValue& stored)
 {
-    if (stored.isArray() && !allOfKind(stored.toArray(), QJsonValue::Object))
-        writer.array(keepMalformedEntries(writeRecords(records), stored, QJsonValue::Object));
-    else
+    if (writesRecordsAlone(stored))
         writeRecordArray(writer, records);
+    else
+        writer.array(keepMalformedEntries(writeRecords(records), stored, QJsonValue::Object));
+}
+
+template <typename List>
+void writeRecordElements(JsonWriter& writer, const List& records, qsizetype first, qsizetype last)
+{
+    writeElements(writer, records, first, last);
 }
 
 template void writeRecordsText(JsonWriter&, const ItemList&, const QJsonValue&);
 template void writeRecordsText(JsonWriter&, const QList<Folder>&, const QJsonValue&);
 template void writeRecordsText(JsonWriter&, const SubscriptionList&, const QJsonValue&);
+template void writeRecordElements(JsonWriter&, const ItemList&, qsizetype, qsizetype);
+template void writeRecordElements(JsonWriter&, const SubscriptionList&, qsizetype, qsizetype);
 
 } // namespace lonta

@@ -320,6 +320,16 @@ template <typename List> QJsonArray writeRecords(const List& records)
 template <typename List>
 void writeRecordsText(JsonWriter& writer, const List& records, const QJsonValue& stored);
 
+// Whether writeRecordsText writes `stored`'s list from its records alone:
+// the stored list holds nothing but objects, or is not a list.
+bool writesRecordsAlone(const QJsonValue& stored);
+
+// Records [first, last) as writeRecordsText writes them when they are written
+// alone: the elements of the array, with commas between them, without its
+// brackets. So a long list can be written in pieces and joined.
+template <typename List>
+void writeRecordElements(JsonWriter& writer, const List& records, qsizetype first, qsizetype last);
+
 // The skipped elements are still the user's data: `written` (a list as
 // written from its records or texts) with every element of the `stored`
 // array that is not of `kind` put back at its stored position, or at the

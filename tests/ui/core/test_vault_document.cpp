@@ -496,6 +496,81 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
     }
 }
 
+// A long list is written in slices side by side and joined: the text must be
+// byte for byte what the JSON writer makes of the whole document, whichever
+// records the slices hold, and whatever their lengths.
+TEST(VaultDocument, LongListsWriteAsTheWholeDocumentWrites)
+{
+    const auto item = [](int i) {
+        switch (i % 4) {
+        case 0: // plain
+            return QStringLiteral(R"({"id":"i%1","name":"N\n[%1] \"}\" \\ ç","urls":["a,b"]})").arg(i);
+        case 1: // with a member this version does not know
+            return QStringLiteral(R"({"id":"i%1","type":"note","zz":{"k":[%1,1.5]},"notes":"%2"})")
+                .arg(i)
+                .arg(QString(i % 97, 'x'));
+        case 2:
+            return QStringLiteral(R"({"id":"i%1","type":"card","number":"4111","color":"#fff"})").arg(i);
+        default:
+            return QStringLiteral(R"({"id":"i%1","fields":[{"id":"f","label":"PIN","hidden":true}]})").arg(i);
+        }
+    };
+    const auto items = [&](int count, const QString& stray = {}) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts.append(item(i));
+        if (!stray.isEmpty())
+            parts.insert(count / 2, stray);
+        return "[" + parts.join(',') + "]";
+    };
+    const auto subscriptions = [](int count) {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts.append(QStringLiteral(R"({"id":"s%1","name":"S%1","price":%2,"payments":[)"
+                                        R"({"id":"p","amount":%1,"date":"2026-01-0%3"}]})")
+                             .arg(i)
+                             .arg(i * 0.25)
+                             .arg(1 + i % 9));
+        return "[" + parts.join(',') + "]";
+    };
+    const auto whole = [](const VaultDocument& document) {
+        return QJsonDocument(document.toJsonObject()).toJson(QJsonDocument::Compact);
+    };
+    // Rates in the order the JSON writer puts them, which the document keeps.
+    const QString settings = QStringLiteral(R"(,"settings":{"rates":{"EUR":48,"GBP":55,"TRY":1,"USD":41}})");
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"long lists",
+            "{\"aa\":[1],\"items\":" + items(3001) + ",\"subscriptions\":" + subscriptions(777) + settings
+                + "}"},
+        {"just long enough",
+            "{\"items\":" + items(500) + ",\"subscriptions\":" + subscriptions(250) + settings + "}"},
+        {"a stray item",
+            "{\"items\":" + items(3001, "7") + ",\"subscriptions\":" + subscriptions(300) + settings + "}"},
+        {"few subscriptions",
+            "{\"items\":" + items(1999) + ",\"subscriptions\":" + subscriptions(3) + settings + "}"},
+    };
+    for (const Case& c : cases) {
+        const auto document = openDocumentText(c.text.toUtf8());
+        ASSERT_TRUE(document) << c.what;
+        EXPECT_EQ(document->toJson(), whole(*document)) << c.what;
+
+        // Changed, with records that keep their objects and records that no
+        // longer do.
+        ItemList changed = document->items();
+        changed.removeAt(7);
+        VaultItem added;
+        added.id = QStringLiteral("new");
+        added.name = QStringLiteral("\"quoted\"\t\u00fc");
+        changed.insert(changed.size() / 2, added);
+        const VaultDocument edited = document->withItems(changed);
+        EXPECT_EQ(edited.toJson(), whole(edited)) << c.what;
+    }
+}
+
 // Openings side by side share the threads that read slices; one that finds
 // them all taken reads its slices itself.
 TEST(VaultDocument, OpeningsSideBySideEachReadTheirWholeDocument)
