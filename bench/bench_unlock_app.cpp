@@ -16,6 +16,7 @@
 #include "vault/vault_file.h"
 #include "vault/vault_keyring.h"
 #include "vault_document.h"
+#include "vault_store.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -65,6 +66,36 @@ double deriveDecryptMs(const QString& path)
     return opened ? ms : -1;
 }
 
+// One change saved, as an editor's save makes it: true once the store says
+// it is written.
+bool saveOneChange(AppHarness& app)
+{
+    VaultStore* store = app.store();
+    if (!store)
+        return false;
+    QEventLoop wait;
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    bool saving = false;
+    const auto watched = QObject::connect(store, &VaultStore::saveStateChanged, [&] {
+        if (store->saveState() == VaultStore::SaveState::Saving)
+            saving = true;
+        else
+            wait.quit();
+    });
+    store->update([](const VaultDocument& document) {
+        ItemList items = document.items();
+        VaultItem& item = items[items.size() / 2];
+        item.name += QLatin1Char('!');
+        return document.withItems(std::move(items));
+    });
+    if (store->saveState() == VaultStore::SaveState::Saving)
+        saving = true;
+    if (saving)
+        wait.exec();
+    QObject::disconnect(watched);
+    return saving && store->saveState() == VaultStore::SaveState::Saved;
+}
+
 // Enter to the first frame the window shows with the main layout and its
 // page in it. Averaged over the rounds; the first round, with nothing of the
 // interface built before, is reported on its own. Each round also derives and
@@ -84,6 +115,8 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     double toStateMs = 0; // Enter to the unlocked state: the worker's part, mostly
     double firstMs = 0; // the first unlock after start, as a user meets it
     double firstUnlockedMB = 0;
+    double savedMB = 0; // unlocked, after the last round's change is saved
+    benchmark::IterationCount round = 0;
     std::vector<double> ratios;
     std::vector<double> beyondMs; // Enter to the frame less derive + decrypt alone
     for (auto _ : state) {
@@ -143,6 +176,14 @@ void BM_UnlockToMainLayout(benchmark::State& state)
             firstMs = seconds * 1e3;
             firstUnlockedMB = unlockedMB;
         }
+        if (++round == state.max_iterations) {
+            if (!saveOneChange(app)) {
+                state.SkipWithError("the change was not saved");
+                break;
+            }
+            AppHarness::settle(1000);
+            savedMB = bench::processMemoryMB("VmRSS:");
+        }
         app.key(Qt::Key_L, Qt::ControlModifier);
         if (!app.waitForState(QStringLiteral("locked"))) {
             state.SkipWithError("the vault did not lock");
@@ -167,6 +208,7 @@ void BM_UnlockToMainLayout(benchmark::State& state)
     state.counters["firstUnlockedMB"] = firstUnlockedMB;
     state.counters["lockedMB"] = lockedMB;
     state.counters["unlockedMB"] = unlockedMB;
+    state.counters["savedMB"] = savedMB;
     state.counters["peakMB"] = bench::processMemoryMB("VmHWM:");
     AppHarness::settle(1000);
     state.counters["lockedAfterMB"] = bench::processMemoryMB("VmRSS:"); // back on the lock screen
