@@ -67,11 +67,15 @@ constexpr qsizetype kSubscriptionsPerSlice = 50;
 // A text shorter than this holds too few items to be sliced.
 constexpr qsizetype kLeastSlicedText = 64 * 1024;
 
-// The threads that read slices beside the opening thread: one per other
-// core, up to fifteen.
+// The threads that read slices beside the opening thread: so many that half
+// the cores read, up to sixteen. The other half are left to what runs beside
+// the reading (the items' analysis, as each slice of them is read, and the
+// screens being filled) and to the rest of the system. With every core
+// taken, a reader that loses its core holds its slice up, and the opening
+// waits for its last slice.
 int sliceHelpers()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 15);
+    return std::clamp(int(std::thread::hardware_concurrency()) / 2 - 1, 1, 15);
 }
 
 qsizetype slicesFor(qsizetype elements, qsizetype perSlice)
