@@ -146,10 +146,13 @@ void BM_UnlockToMainLayout(benchmark::State& state)
                 unlockedAt = timer.nsecsElapsed();
         });
         const auto framed = QObject::connect(app.window(), &QQuickWindow::frameSwapped, [&] {
+            // The moment of the frame, before the search of the window's
+            // items below, which is the benchmark's own time.
+            const qint64 at = timer.nsecsElapsed();
             // The layout is made hidden while the key is derived: it counts
             // once the vault is open and it shows.
             if (framedAt < 0 && unlockedAt >= 0 && app.item(QStringLiteral("mainLayout")) && pageShown(app)) {
-                framedAt = timer.nsecsElapsed();
+                framedAt = at;
                 QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
             }
         });
