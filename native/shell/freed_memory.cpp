@@ -2,6 +2,7 @@
 
 #include "vault_document.h"
 
+#include <algorithm>
 #include <cstdlib> // defines __GLIBC__ where it applies
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,7 +21,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <malloc.h>
+#include <mutex>
 #include <string.h>
 
 // glibc's own allocator under its second name; the functions below sit in
@@ -35,6 +38,10 @@ void* __libc_realloc(void* block, std::size_t size);
 namespace {
 
 std::atomic<bool> g_scrub{false};
+
+// glibc's own default. Set once, since setting the mmap threshold stops
+// glibc from moving it, and put back after growHeapAhead() lifts it.
+constexpr int kTrimThreshold = 128 * 1024;
 
 bool scrubbing()
 {
@@ -111,34 +118,49 @@ void scrubFreedMemory()
     // the size of the first large block freed and puts the next ones on the
     // heap.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     g_scrub.store(true, std::memory_order_relaxed);
 #endif
 }
 
-void growHeapAhead([[maybe_unused]] std::size_t bytes)
+void growHeapAhead([[maybe_unused]] std::size_t bytes, [[maybe_unused]] std::size_t written)
 {
 #if LONTA_OWN_FREE
     // Blocks below the threshold above, so they come from the heap; freed
-    // past the overwriting, since nothing was written to them.
+    // past the overwriting, since nothing of a secret was written to them.
     constexpr std::size_t kBlock = 256 * 1024;
     constexpr std::size_t kMostBlocks = 256;
+    constexpr std::size_t kPage = 4096;
     void* blocks[kMostBlocks];
     std::size_t count = 0;
     for (std::size_t held = 0; held < bytes && count < kMostBlocks; held += kBlock) {
         void* block = __libc_malloc(kBlock);
         if (!block)
             break;
+        // A byte in each page is enough for the system to give the page.
+        for (std::size_t at = 0; held + at < written && at < kBlock; at += kPage)
+            static_cast<volatile char*>(block)[at] = 0;
         blocks[count++] = block;
     }
+    // Freed, the blocks join the free space at the top of the heap, which
+    // glibc hands back to the system there and then once it passes the trim
+    // threshold: held out of reach while they go, so the pages just written
+    // stay. One thread at a time, since the threshold is the process's.
+    static std::mutex window;
+    const std::lock_guard lock(window);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     while (count > 0)
         __libc_free(blocks[--count]);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 #endif
 }
 
 void growOpeningHeapsAhead()
 {
-    // A thread's share of 10,000 items, and some to spare.
-    lonta::setOpeningThreadStart([] { growHeapAhead(8 << 20); });
+    // A thread's share of 10,000 items, and some to spare; what the
+    // opening asks to be written, when that is more.
+    lonta::setOpeningThreadStart(
+        [](std::size_t written) { growHeapAhead(std::max<std::size_t>(8 << 20, written), written); });
 }
 
 } // namespace lonta::shell

@@ -14,16 +14,20 @@ namespace lonta::shell {
 // own wiping of its buffers carries the weight there.
 void scrubFreedMemory();
 
-// Grows the heap of the calling thread by about `bytes`, never written (so
-// holding no memory) and given back at once: what the thread allocates next
-// then finds the heap grown rather than growing it, which with glibc is a
-// system call under a lock that every thread of the process shares. Elsewhere
-// it does nothing.
-void growHeapAhead(std::size_t bytes);
+// Grows the heap of the calling thread by about `bytes` and gives it back at
+// once, so that what the thread allocates next finds the heap grown rather
+// than growing it, which with glibc is a system call under a lock that every
+// thread of the process shares. The first `written` bytes are written to (a
+// byte a page) and stay the thread's, free: what it allocates there next
+// costs no fresh pages from the system, which in a large vault's reading
+// take a fifth of the time. The rest holds no memory. Elsewhere it does
+// nothing.
+void growHeapAhead(std::size_t bytes, std::size_t written = 0);
 
 // Has the threads that read a large vault grow their heaps ahead
-// (growHeapAhead) whenever an unlock calls them up, while its key is
-// derived. Called in main, after scrubFreedMemory().
+// (growHeapAhead), with their share of the document written, whenever an
+// unlock calls them up while its key is derived. Called in main, after
+// scrubFreedMemory().
 void growOpeningHeapsAhead();
 
 } // namespace lonta::shell

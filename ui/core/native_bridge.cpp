@@ -54,6 +54,15 @@ vault::CommandResult runCommand(VaultBackend& backend, std::string_view name, co
     return backend.runner(name, args);
 }
 
+// The size of the document the coming unlock should find, from the file read
+// ahead; 0 when none was.
+std::size_t expectedDocumentBytes(VaultBackend& backend)
+{
+    vault::VaultState* state = t_asideState ? t_asideState : backend.state.get();
+    const std::shared_ptr<const vault::ReadAhead> ahead = state ? state->read_ahead() : nullptr;
+    return ahead ? ahead->sealed.ciphertext.size() : 0;
+}
+
 const void* installedKey(vault::VaultState& state)
 {
     return state.with_lock([](std::optional<vault::VaultKeyring>& slot) -> const void* {
@@ -462,6 +471,10 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
             spent] {
             if (derives && backend->state && !t_asideState)
                 backend->keyAtDerivationStart = installedKey(*backend->state);
+            // The threads that will read the document get ready while the
+            // key is derived, for a document of the size read ahead.
+            if (open)
+                prepareOpening(expectedDocumentBytes(*backend));
             vault::CommandResult result = runCommand(*backend, name, *args);
             for (auto& [key, value] : *args)
                 wipe(value);
@@ -532,7 +545,6 @@ void NativeBridge::unlock(const QString& password, BridgeCallback done)
 
 void NativeBridge::unlockDocument(const QString& password, BridgeCallback done, OpeningHooks hooks)
 {
-    prepareOpening();
     auto args = std::make_shared<vault::CommandArgs>();
     putUtf8(*args, "password", password);
     run("vault_unlock", std::move(args), std::move(done), DocumentDefaults::current(), std::move(hooks));

@@ -592,28 +592,40 @@ template <typename List> void joinWritten(JsonWriter& writer, WriteJobs& jobs, c
     writer.endArray();
 }
 
-std::atomic<void (*)()> g_openingThreadStart{nullptr};
+std::atomic<void (*)(std::size_t)> g_openingThreadStart{nullptr};
+
+// What each thread that reads slices is asked to have ready for a document
+// of `bytes`. Its records take about four times the text they are read
+// from; each reader gets about half of its even share of them, so that
+// one that takes fewer slices than the others leaves little unused.
+std::size_t readerShare(std::size_t bytes, int readers)
+{
+    if (bytes < std::size_t(kLeastSlicedText))
+        return 0; // read whole, on the opening thread
+    return 2 * bytes / std::size_t(std::max(readers, 1));
+}
 
 } // namespace
 
-void setOpeningThreadStart(void (*start)())
+void setOpeningThreadStart(void (*start)(std::size_t share))
 {
     g_openingThreadStart.store(start, std::memory_order_release);
 }
 
-void prepareOpening()
+void prepareOpening(std::size_t documentBytes)
 {
-    QThreadPool::globalInstance()->start([] {
+    QThreadPool::globalInstance()->start([documentBytes] {
         // As many tasks as threads, each held until all have started, so
-        // that every thread is made.
+        // that every thread is made (and each prepares once).
         QThreadPool& pool = openingPool();
         const int threads = pool.maxThreadCount();
+        const std::size_t share = readerShare(documentBytes, threads);
         auto started = std::make_shared<std::latch>(threads);
         for (int i = 0; i < threads; ++i) {
-            const bool made = pool.tryStart([started] {
+            const bool made = pool.tryStart([started, share] {
                 started->arrive_and_wait();
                 if (const auto start = g_openingThreadStart.load(std::memory_order_acquire))
-                    start();
+                    start(share);
             });
             if (!made)
                 started->count_down();

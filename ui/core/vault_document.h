@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,11 +113,13 @@ struct OpeningHooks {
 // Starts, away from the calling thread, the threads that open a large
 // document in slices, so that an opening soon to come (an unlock, while its
 // key is derived) finds them made. They are kept for the process.
-void prepareOpening();
+// `documentBytes` is the size the document's text is expected to have (0
+// when not known).
+void prepareOpening(std::size_t documentBytes = 0);
 // What each thread that reads slices runs whenever prepareOpening() calls it
-// up, before the opening (the app grows its heap there); null for nothing.
-// Set before the first opening.
-void setOpeningThreadStart(void (*start)());
+// up, before the opening (the app grows its heap there), with the bytes of
+// records it may read; null for nothing. Set before the first opening.
+void setOpeningThreadStart(void (*start)(std::size_t share));
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
     QString* error = nullptr, const OpeningHooks& hooks = {});
 

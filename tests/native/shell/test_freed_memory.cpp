@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 
@@ -113,6 +116,66 @@ TEST_F(FreedMemory, ReallocKeepsItsContract)
     EXPECT_EQ(errno, ENOMEM);
     EXPECT_EQ(static_cast<unsigned char*>(kept)[31], kMark) << "a failed realloc leaves the block alone";
     std::free(kept);
+}
+
+// Pages the calling thread has had from the system so far.
+long pagesTaken()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// About `bytes` in blocks of `size`, each written through.
+std::vector<void*> written(std::size_t bytes, std::size_t size)
+{
+    std::vector<void*> blocks;
+    blocks.reserve(bytes / size + 1);
+    for (std::size_t held = 0; held < bytes; held += size)
+        blocks.push_back(markedBlock(size));
+    return blocks;
+}
+
+void freeAll(std::vector<void*>& blocks)
+{
+    for (void* block : blocks)
+        std::free(block);
+    blocks.clear();
+}
+
+constexpr std::size_t kPage = 4096;
+
+// Each on a thread of its own, whose heap is then its own too.
+TEST_F(FreedMemory, AHeapGrownAheadHasThePagesWrittenReady)
+{
+    std::thread([] {
+        constexpr std::size_t kReady = 2 << 20;
+        std::vector<void*> blocks;
+        blocks.reserve(kReady / 96); // before, with pages of its own
+        lonta::shell::growHeapAhead(8 << 20, kReady);
+        const long before = pagesTaken();
+        for (std::size_t held = 0; held < kReady / 2; held += 96)
+            blocks.push_back(markedBlock(96)); // small, as records are
+        const long taken = pagesTaken() - before;
+        freeAll(blocks);
+        EXPECT_LT(taken, long(kReady / 2 / kPage / 8)) << "pages that had to come from the system";
+    }).join();
+}
+
+TEST_F(FreedMemory, AHeapGrownAheadStillGivesBackWhatIsFreedLater)
+{
+    std::thread([] {
+        lonta::shell::growHeapAhead(8 << 20, 2 << 20);
+        constexpr std::size_t kBlock = 64 * 1024; // freed onto the top of the heap
+        std::vector<void*> blocks = written(8 << 20, kBlock);
+        freeAll(blocks);
+        // Given back to the system when freed, the pages come again from it.
+        const long before = pagesTaken();
+        blocks = written(4 << 20, kBlock);
+        const long taken = pagesTaken() - before;
+        freeAll(blocks);
+        EXPECT_GT(taken, long((4 << 20) / kPage / 2));
+    }).join();
 }
 
 } // namespace
