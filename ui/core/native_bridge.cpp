@@ -288,15 +288,17 @@ struct SpentText {
 
 // The document an unlock or an import answered, opened here on the worker:
 // from its text as the real vault gives it, else from its JSON string. The
-// text ends in `spent`.
+// text is kept in `spent` while it is read, and ends there.
 BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& defaults,
-    const OpeningHooks& hooks, SpentText& spent)
+    const OpeningHooks& hooks, const std::shared_ptr<SpentText>& spent)
 {
     if (!result.ok)
         return BridgeResult::failure(QString::fromStdString(result.error));
     QByteArray utf8;
     if (result.text) {
-        utf8 = QByteArray::fromRawData(result.value.data(), qsizetype(result.value.size()));
+        spent->vaultText = std::move(result.value);
+        wipe(result.value); // what a short text leaves in place
+        utf8 = QByteArray::fromRawData(spent->vaultText.data(), qsizetype(spent->vaultText.size()));
     } else {
         QString text;
         const bool read = readJsonString(result.value, text);
@@ -305,18 +307,15 @@ BridgeResult openAnswer(vault::CommandResult& result, const DocumentDefaults& de
             wipe(text);
             return BridgeResult::failure(QStringLiteral("invalid answer from the vault: not a JSON string"));
         }
-        utf8 = text.toUtf8();
+        spent->utf8 = text.toUtf8();
         wipe(text);
+        utf8 = spent->utf8;
     }
+    // A slice read a second time may go on after the opening: it holds the
+    // text until it ends.
     QString error;
-    std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error, hooks);
-    if (result.text) {
-        utf8 = QByteArray(); // it reads result.value's bytes
-        spent.vaultText = std::move(result.value);
-        wipe(result.value); // what a short text leaves in place
-    } else {
-        spent.utf8 = std::move(utf8);
-    }
+    std::optional<VaultDocument> document = openDocumentText(utf8, defaults, &error, hooks, spent);
+    utf8 = QByteArray();
     BridgeResult answer = BridgeResult::success();
     if (document)
         answer.document = std::move(document);
@@ -479,7 +478,7 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
             for (auto& [key, value] : *args)
                 wipe(value);
             spent->spent = std::move(result.spent);
-            *answer = open ? openAnswer(result, *open, hooks, *spent) : toBridgeResult(result);
+            *answer = open ? openAnswer(result, *open, hooks, spent) : toBridgeResult(result);
             return vault::CommandResult{answer->ok, {}, {}, false, {}};
         },
         [answer, done = std::move(done)](const vault::CommandResult& outcome) {

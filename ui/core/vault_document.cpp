@@ -5,6 +5,7 @@
 #include "document_text.h"
 #include "json_writer.h"
 #include "secret_text.h"
+#include "slice_crew.h"
 #include "translator.h"
 
 #include <QJsonArray>
@@ -17,7 +18,6 @@
 #include <iterator>
 #include <latch>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace lonta {
@@ -67,160 +67,10 @@ constexpr qsizetype kSubscriptionsPerSlice = 50;
 // A text shorter than this holds too few items to be sliced.
 constexpr qsizetype kLeastSlicedText = 64 * 1024;
 
-// The threads that read slices beside the opening thread: so many that half
-// the cores read, up to sixteen. The other half are left to what runs beside
-// the reading (the items' analysis, as each slice of them is read, and the
-// screens being filled) and to the rest of the system. With every core
-// taken, a reader that loses its core holds its slice up, and the opening
-// waits for its last slice.
-int sliceHelpers()
-{
-    return std::clamp(int(std::thread::hardware_concurrency()) / 2 - 1, 1, 15);
-}
-
 qsizetype slicesFor(qsizetype elements, qsizetype perSlice)
 {
     return std::max<qsizetype>(1, elements / perSlice);
 }
-
-// The threads of the crews, kept once made, since starting a dozen threads
-// takes a good part of the time an opening has.
-QThreadPool& openingPool()
-{
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(sliceHelpers());
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
-}
-
-// The reading of one slice, taken by whichever thread comes to it first: a
-// helper of the crew, or the opening thread when it joins the slice.
-class SliceTask {
-public:
-    virtual ~SliceTask() = default;
-
-    // Runs the reading here unless another thread has taken it.
-    void take()
-    {
-        int pending = kPending;
-        if (!m_state.compare_exchange_strong(pending, kTaken, std::memory_order_acquire))
-            return;
-        run();
-        m_state.store(kDone, std::memory_order_release);
-        m_state.notify_all();
-    }
-    // Read, here or by another thread.
-    void finish()
-    {
-        take();
-        waitUntilDone();
-    }
-    // Not read at all unless another thread is already reading it, which is
-    // then waited for, since it reads the text.
-    void drop()
-    {
-        int pending = kPending;
-        if (!m_state.compare_exchange_strong(pending, kDone, std::memory_order_acquire))
-            waitUntilDone();
-    }
-
-protected:
-    virtual void run() = 0;
-
-private:
-    static constexpr int kPending = 0;
-    static constexpr int kTaken = 1;
-    static constexpr int kDone = 2;
-
-    void waitUntilDone()
-    {
-        for (int state = m_state.load(std::memory_order_acquire); state != kDone;
-             state = m_state.load(std::memory_order_acquire))
-            m_state.wait(state, std::memory_order_acquire);
-    }
-
-    std::atomic<int> m_state{kPending};
-};
-
-// The helpers of one opening. Called up before the text is scanned, so that
-// they are awake by the time the slices are handed out; each then takes the
-// next slice not yet taken until none are left. No slice waits for a thread
-// of its own, and a helper that comes late or runs slow leaves more to the
-// others. Slices are taken in the order they were added.
-class SliceCrew {
-public:
-    explicit SliceCrew(int helpers)
-        : m_shared(std::make_shared<Shared>())
-    {
-        // One helper calls up the others, away from the opening thread, for
-        // as long as there may be slices for them: a text scanned before all
-        // are up has them all the more needed.
-        openingPool().tryStart([shared = m_shared, helpers] {
-            for (int i = 1; i < helpers && shared->wanted(); ++i) {
-                if (!openingPool().tryStart([shared] { help(*shared); }))
-                    break;
-            }
-            help(*shared);
-        });
-    }
-    SliceCrew(const SliceCrew&) = delete;
-    SliceCrew& operator=(const SliceCrew&) = delete;
-    // Helpers still waiting leave; the slices themselves are finished or
-    // dropped by their owners.
-    ~SliceCrew() { announce(kClosed); }
-
-    void add(std::shared_ptr<SliceTask> task) { m_shared->tasks.push_back(std::move(task)); }
-    // After the last add.
-    void handOut() { announce(kHandedOut); }
-    // The owner takes slices too, after handOut, until none are left.
-    void pitchIn() { help(*m_shared); }
-
-private:
-    static constexpr int kForming = 0;
-    static constexpr int kHandedOut = 1;
-    static constexpr int kClosed = 2;
-
-    struct Shared {
-        std::vector<std::shared_ptr<SliceTask>> tasks; // fixed once handed out
-        std::atomic<std::size_t> next{0};
-        std::atomic<int> phase{kForming};
-
-        // Whether another helper may find a slice to take.
-        bool wanted() const
-        {
-            const int now = phase.load(std::memory_order_acquire);
-            return now == kForming
-                || (now == kHandedOut && next.load(std::memory_order_relaxed) < tasks.size());
-        }
-    };
-
-    void announce(int phase)
-    {
-        int forming = kForming;
-        if (m_shared->phase.compare_exchange_strong(forming, phase, std::memory_order_release))
-            m_shared->phase.notify_all();
-    }
-
-    static void help(Shared& shared)
-    {
-        // Slept on rather than watched: a thread that spins beside the scan
-        // slows it down.
-        int phase = shared.phase.load(std::memory_order_acquire);
-        while (phase == kForming) {
-            shared.phase.wait(kForming, std::memory_order_acquire);
-            phase = shared.phase.load(std::memory_order_acquire);
-        }
-        if (phase != kHandedOut)
-            return;
-        for (std::size_t i = shared.next.fetch_add(1); i < shared.tasks.size(); i = shared.next.fetch_add(1))
-            shared.tasks[i]->take();
-    }
-
-    std::shared_ptr<Shared> m_shared;
-};
 
 bool onlySpace(QByteArrayView text)
 {
@@ -320,61 +170,19 @@ std::optional<Slice<List>> readSlice(
     return slice;
 }
 
-// One slice of a list, read or written on some thread of the crew: waited
-// for, or dropped undone, when it goes. `Result` is empty when the work
-// threw.
-template <typename Result> class SliceJob {
-public:
-    explicit SliceJob(std::function<Result()> work)
-        : m_task(std::make_shared<Task>(std::move(work)))
-    {
-    }
-    SliceJob(SliceJob&&) noexcept = default;
-    SliceJob& operator=(SliceJob&&) = delete;
-    ~SliceJob()
-    {
-        if (m_task)
-            m_task->drop();
-    }
-
-    std::shared_ptr<SliceTask> task() const { return m_task; }
-
-    Result get()
-    {
-        m_task->finish();
-        return std::move(m_task->result);
-    }
-
-private:
-    struct Task : SliceTask {
-        explicit Task(std::function<Result()> work)
-            : work(std::move(work))
-        {
-        }
-        void run() override
-        {
-            try {
-                result = work();
-            } catch (...) {
-                result.reset(); // done another way instead, which reports the trouble
-            }
-        }
-        std::function<Result()> work;
-        Result result;
-    };
-
-    std::shared_ptr<Task> m_task;
-};
-
 // The slices of `list`, to be read; nothing when the text between them is
 // not what a well-formed list holds there.
 template <typename List> using SliceJobs = std::vector<SliceJob<std::optional<Slice<List>>>>;
 
 // `sliced`, when given, is called on the reading thread with each slice that
-// read as records alone, and the position of its first element.
+// read as records alone, and the position of its first element. A slice is
+// read a second time when its first reading runs late; `holder`, when given,
+// holds the text's memory for as long as a reading may still be under way
+// (one that lost may outlast the opening).
 template <typename List>
 std::optional<SliceJobs<List>> makeSlices(QByteArrayView text, const DocumentTextScan::List& list,
-    qsizetype slices, const std::function<void(const List&, qsizetype)>& sliced = {})
+    qsizetype slices, const std::function<void(const List&, qsizetype)>& sliced = {},
+    const std::shared_ptr<const void>& holder = {})
 {
     if (list.count != 1 || list.open < 0 || list.close <= list.open || list.elements.isEmpty())
         return std::nullopt;
@@ -391,12 +199,15 @@ std::optional<SliceJobs<List>> makeSlices(QByteArrayView text, const DocumentTex
     SliceJobs<List> jobs;
     jobs.reserve(slices);
     for (qsizetype s = 0; s < slices; ++s) {
-        jobs.emplace_back([text, &list, first = n * s / slices, last = n * (s + 1) / slices, sliced] {
-            std::optional<Slice<List>> slice = readSlice<List>(text, list, first, last);
-            if (slice && !slice->stray && sliced)
-                sliced(slice->records, first);
-            return slice;
-        });
+        const qsizetype first = n * s / slices;
+        const qsizetype last = n * (s + 1) / slices;
+        // The list's places are shared, not copied.
+        jobs.emplace_back(
+            [text, list, first, last, holder] { return readSlice<List>(text, list, first, last); },
+            [sliced, first](const std::optional<Slice<List>>& slice) {
+                if (!slice->stray && sliced)
+                    sliced(slice->records, first);
+            });
     }
     return jobs;
 }
@@ -438,15 +249,16 @@ template <typename List> std::optional<Slice<List>> joinSlices(SliceJobs<List>& 
 }
 
 std::optional<VaultDocument> openInSlices(const QByteArray& text, const DocumentTextScan& scan,
-    SliceCrew& crew, const DocumentDefaults& defaults, const OpeningHooks& hooks)
+    SliceCrew& crew, const DocumentDefaults& defaults, const OpeningHooks& hooks,
+    const std::shared_ptr<const void>& textHolder)
 {
     const auto& itemsRead = hooks.itemsRead;
     const auto& restRead = hooks.restRead;
     const qsizetype itemCount = scan.items.elements.size();
     if (itemCount < kLeastItemsSliced || scan.subscriptions.count > 1)
         return std::nullopt;
-    auto items
-        = makeSlices<ItemList>(text, scan.items, slicesFor(itemCount, kItemsPerSlice), hooks.itemsSliced);
+    auto items = makeSlices<ItemList>(
+        text, scan.items, slicesFor(itemCount, kItemsPerSlice), hooks.itemsSliced, textHolder);
     if (!items)
         return std::nullopt;
     // The subscriptions, each with its payments, are sliced too once there
@@ -454,7 +266,7 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     std::optional<SliceJobs<SubscriptionList>> subscriptions;
     if (const qsizetype count = scan.subscriptions.elements.size(); count >= kLeastSubscriptionsSliced)
         subscriptions = makeSlices<SubscriptionList>(
-            text, scan.subscriptions, slicesFor(count, kSubscriptionsPerSlice));
+            text, scan.subscriptions, slicesFor(count, kSubscriptionsPerSlice), {}, textHolder);
     if (subscriptions)
         for (const auto& job : *subscriptions)
             crew.add(job.task());
@@ -484,10 +296,20 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
 
     // The subscriptions, fewer than the items, are joined first: the
     // document but for its items can then be made, and work started from it,
-    // while the items are still being read.
+    // while the items are still being read. Meanwhile this thread reads
+    // slices too, rather than wait.
     std::optional<Slice<SubscriptionList>> subscriptionList;
-    if (subscriptions)
+    if (subscriptions) {
+        crew.pitchInUntil([&] {
+            // Read, or read again here when late.
+            bool read = true;
+            for (auto& job : *subscriptions)
+                if (!job.done() && !(job.readAgainIfLate() && job.done()))
+                    read = false;
+            return read;
+        });
         subscriptionList = joinSlices(*subscriptions);
+    }
     QJsonObject top = parsed.object();
     // A list whose elements were all records stays empty in the top level
     // (it is written from its records and nothing stray). A list with stray
@@ -508,6 +330,7 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
             restRead(withoutItems);
     }
 
+    crew.pitchIn();
     std::optional<Slice<ItemList>> itemList = joinSlices(*items);
     const bool handed = restRight && itemList && !itemList->stray && itemsRead;
     if (handed)
@@ -908,14 +731,14 @@ std::optional<VaultDocument> openDocumentText(const QByteArray& text, QString* e
     return openDocumentText(text, DocumentDefaults::current(), error);
 }
 
-std::optional<VaultDocument> openDocumentText(
-    const QByteArray& text, const DocumentDefaults& defaults, QString* error, const OpeningHooks& hooks)
+std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
+    QString* error, const OpeningHooks& hooks, std::shared_ptr<const void> textHolder)
 {
     // A text large enough to be sliced calls its crew up before it is
     // scanned.
     std::optional<SliceCrew> crew;
     if (text.size() >= kLeastSlicedText)
-        crew.emplace(sliceHelpers());
+        crew.emplace(sliceHelpers(), textHolder != nullptr);
     const DocumentTextScan scan = scanDocumentText(text);
     if (scan.tooDeep) {
         if (error)
@@ -923,7 +746,7 @@ std::optional<VaultDocument> openDocumentText(
         return std::nullopt;
     }
     if (crew) {
-        if (auto document = openInSlices(text, scan, *crew, defaults, hooks))
+        if (auto document = openInSlices(text, scan, *crew, defaults, hooks, textHolder))
             return document;
         crew.reset();
     }

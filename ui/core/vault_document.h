@@ -120,8 +120,13 @@ void prepareOpening(std::size_t documentBytes = 0);
 // up, before the opening (the app grows its heap there), with the bytes of
 // records it may read; null for nothing. Set before the first opening.
 void setOpeningThreadStart(void (*start)(std::size_t share));
+// `textHolder`, when given, holds the memory of `text`. A slice of a large
+// document whose reading runs late is read a second time, and the first
+// reading to end is kept: with a holder, the other one may outlast the
+// opening, and keeps the holder until it ends; without one, the opening
+// waits for it.
 std::optional<VaultDocument> openDocumentText(const QByteArray& text, const DocumentDefaults& defaults,
-    QString* error = nullptr, const OpeningHooks& hooks = {});
+    QString* error = nullptr, const OpeningHooks& hooks = {}, std::shared_ptr<const void> textHolder = {});
 
 VaultItem newItem(const QString& type, const QString& folderId = {});
 Subscription newSubscription(const QString& currency, const QString& category = {});

@@ -1,0 +1,133 @@
+// A slice whose reading stands still (its thread lost its core) is read a
+// second time by a thread that would otherwise wait for it; work that may
+// not run twice is waited for instead.
+
+#include "slice_crew.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+using namespace lonta;
+
+namespace {
+
+using Job = SliceJob<std::optional<int>>;
+
+// Work that, on its first reading on another thread than the test's, stands
+// still until let go and then answers 1; read again, it answers 2 at once.
+struct StuckOnce {
+    const std::thread::id test = std::this_thread::get_id();
+    std::atomic<int> readings{0};
+    std::atomic<bool> started{false};
+    std::atomic<bool> ended{false};
+    std::promise<void> go;
+    std::shared_future<void> letGo = go.get_future().share();
+
+    static std::function<std::optional<int>()> work(std::shared_ptr<StuckOnce> stuck)
+    {
+        return [stuck] {
+            if (std::this_thread::get_id() == stuck->test || stuck->readings.fetch_add(1) > 0)
+                return std::optional<int>(2);
+            stuck->started = true;
+            stuck->letGo.wait();
+            stuck->ended = true;
+            return std::optional<int>(1);
+        };
+    }
+};
+
+bool soon(const std::atomic<bool>& flag)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!flag && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    return flag;
+}
+
+// The stuck job first, so that the crew's one helper takes it, then quick
+// ones, which this thread reads while the helper stands still.
+void handOut(SliceCrew& crew, std::vector<Job>& jobs, std::shared_ptr<StuckOnce> stuck, bool repeatable,
+    std::atomic<int>& kept)
+{
+    if (repeatable)
+        jobs.emplace_back(StuckOnce::work(stuck), [&kept](const std::optional<int>&) { ++kept; });
+    else
+        jobs.emplace_back(StuckOnce::work(stuck));
+    for (int i = 0; i < 4; ++i)
+        jobs.emplace_back([] { return std::optional<int>(10); }, [](const std::optional<int>&) {});
+    for (const Job& job : jobs)
+        crew.add(job.task());
+    crew.handOut();
+}
+
+// Long enough for what the test checks meanwhile; a reading that is not
+// read again then ends the wait, rather than leave the test hanging.
+void letGoLater(const std::shared_ptr<StuckOnce>& stuck)
+{
+    std::thread([stuck] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stuck->go.set_value();
+    }).detach();
+}
+
+} // namespace
+
+TEST(SliceCrew, AStuckReadingIsReadAgainAndTheCrewWaitsForItWhenItGoes)
+{
+    auto stuck = std::make_shared<StuckOnce>();
+    std::atomic<int> kept{0};
+    {
+        SliceCrew crew(1);
+        std::vector<Job> jobs;
+        handOut(crew, jobs, stuck, true, kept);
+        ASSERT_TRUE(soon(stuck->started)) << "the helper took the first slice";
+        letGoLater(stuck);
+        crew.pitchIn();
+        EXPECT_EQ(jobs[0].get(), 2) << "read again here, without waiting";
+        EXPECT_FALSE(stuck->ended);
+        EXPECT_EQ(kept, 1);
+        jobs.clear();
+    }
+    // What the lost reading read is the crew's owner's to free only after it.
+    EXPECT_TRUE(stuck->ended);
+    EXPECT_EQ(kept, 1) << "the result kept once, the first reading's dropped";
+}
+
+TEST(SliceCrew, AReadingThatMayOutlastTheCrewIsNotWaitedFor)
+{
+    auto stuck = std::make_shared<StuckOnce>();
+    std::atomic<int> kept{0};
+    {
+        SliceCrew crew(1, true);
+        std::vector<Job> jobs;
+        handOut(crew, jobs, stuck, true, kept);
+        ASSERT_TRUE(soon(stuck->started));
+        letGoLater(stuck);
+        crew.pitchIn();
+        EXPECT_EQ(jobs[0].get(), 2);
+        jobs.clear();
+    }
+    EXPECT_FALSE(stuck->ended) << "still under way, holding what it reads";
+    EXPECT_TRUE(soon(stuck->ended));
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(SliceCrew, WorkThatMayNotRunTwiceIsWaitedFor)
+{
+    auto stuck = std::make_shared<StuckOnce>();
+    std::atomic<int> kept{0};
+    SliceCrew crew(1);
+    std::vector<Job> jobs;
+    handOut(crew, jobs, stuck, false, kept);
+    ASSERT_TRUE(soon(stuck->started));
+    letGoLater(stuck);
+    crew.pitchIn();
+    EXPECT_EQ(jobs[0].get(), 1);
+    EXPECT_TRUE(stuck->ended);
+}
