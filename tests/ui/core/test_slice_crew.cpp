@@ -50,9 +50,20 @@ bool soon(const std::atomic<bool>& flag)
     return flag;
 }
 
+// Long enough for what the test checks meanwhile; a reading that is not
+// read again then ends the wait, rather than leave the test hanging.
+void letGoLater(const std::shared_ptr<StuckOnce>& stuck)
+{
+    std::thread([stuck] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stuck->go.set_value();
+    }).detach();
+}
+
 // The stuck job first, so that the crew's one helper takes it, then quick
-// ones, which this thread reads while the helper stands still.
-void handOut(SliceCrew& crew, std::vector<Job>& jobs, std::shared_ptr<StuckOnce> stuck, bool repeatable,
+// ones, which this thread then reads while the helper stands still; false
+// when the helper did not take it.
+bool handOut(SliceCrew& crew, std::vector<Job>& jobs, std::shared_ptr<StuckOnce> stuck, bool repeatable,
     std::atomic<int>& kept)
 {
     if (repeatable)
@@ -64,16 +75,11 @@ void handOut(SliceCrew& crew, std::vector<Job>& jobs, std::shared_ptr<StuckOnce>
     for (const Job& job : jobs)
         crew.add(job.task());
     crew.handOut();
-}
-
-// Long enough for what the test checks meanwhile; a reading that is not
-// read again then ends the wait, rather than leave the test hanging.
-void letGoLater(const std::shared_ptr<StuckOnce>& stuck)
-{
-    std::thread([stuck] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        stuck->go.set_value();
-    }).detach();
+    const bool taken = soon(stuck->started);
+    letGoLater(stuck);
+    if (taken)
+        crew.pitchIn();
+    return taken;
 }
 
 } // namespace
@@ -85,10 +91,7 @@ TEST(SliceCrew, AStuckReadingIsReadAgainAndTheCrewWaitsForItWhenItGoes)
     {
         SliceCrew crew(1);
         std::vector<Job> jobs;
-        handOut(crew, jobs, stuck, true, kept);
-        ASSERT_TRUE(soon(stuck->started)) << "the helper took the first slice";
-        letGoLater(stuck);
-        crew.pitchIn();
+        ASSERT_TRUE(handOut(crew, jobs, stuck, true, kept)) << "the helper took the first slice";
         EXPECT_EQ(jobs[0].get(), 2) << "read again here, without waiting";
         EXPECT_FALSE(stuck->ended);
         EXPECT_EQ(kept, 1);
@@ -106,10 +109,7 @@ TEST(SliceCrew, AReadingThatMayOutlastTheCrewIsNotWaitedFor)
     {
         SliceCrew crew(1, true);
         std::vector<Job> jobs;
-        handOut(crew, jobs, stuck, true, kept);
-        ASSERT_TRUE(soon(stuck->started));
-        letGoLater(stuck);
-        crew.pitchIn();
+        ASSERT_TRUE(handOut(crew, jobs, stuck, true, kept)) << "the helper took the first slice";
         EXPECT_EQ(jobs[0].get(), 2);
         jobs.clear();
     }
@@ -124,10 +124,7 @@ TEST(SliceCrew, WorkThatMayNotRunTwiceIsWaitedFor)
     std::atomic<int> kept{0};
     SliceCrew crew(1);
     std::vector<Job> jobs;
-    handOut(crew, jobs, stuck, false, kept);
-    ASSERT_TRUE(soon(stuck->started));
-    letGoLater(stuck);
-    crew.pitchIn();
+    ASSERT_TRUE(handOut(crew, jobs, stuck, false, kept));
     EXPECT_EQ(jobs[0].get(), 1);
     EXPECT_TRUE(stuck->ended);
 }
