@@ -271,7 +271,8 @@ BridgeResult toBridgeResult(vault::CommandResult& result)
 // The text an answer was opened from, wiped and freed when this goes, and
 // what the command left to free. The task keeps them until its answer is on
 // its way, so that the GUI thread starts on the document while the worker
-// wipes and frees the megabytes it came in.
+// wipes and frees the megabytes it came in; a slice of the text still being
+// read a second time keeps them until that reading ends.
 struct SpentText {
     std::string vaultText;
     QByteArray utf8;
