@@ -171,20 +171,29 @@ SubscriptionFigures subscriptionFigures(
     return partial;
 }
 
-DashboardFigures withItemFigures(const SubscriptionFigures& partial, const ItemList& items)
+QList<CardTotal> cardTotals(const SubscriptionFigures& partial, const ItemList& items)
 {
-    DashboardFigures figures = partial.figures;
-    figures.itemCount = int(items.size());
+    QList<CardTotal> byCard;
+    if (partial.byCardId.isEmpty())
+        return byCard;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!items.at(i).isCard())
             continue;
         const auto found = partial.byCardId.constFind(items.at(i).id);
         if (found == partial.byCardId.constEnd())
             continue;
-        figures.byCard.append({i, found->count, found->total});
+        byCard.append({i, found->count, found->total});
     }
-    std::stable_sort(figures.byCard.begin(), figures.byCard.end(),
+    std::stable_sort(byCard.begin(), byCard.end(),
         [](const CardTotal& a, const CardTotal& b) { return a.total > b.total; });
+    return byCard;
+}
+
+DashboardFigures withItemFigures(const SubscriptionFigures& partial, const ItemList& items)
+{
+    DashboardFigures figures = partial.figures;
+    figures.itemCount = int(items.size());
+    figures.byCard = cardTotals(partial, items);
     return figures;
 }
 

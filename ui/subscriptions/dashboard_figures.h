@@ -91,6 +91,8 @@ struct SubscriptionFigures {
 SubscriptionFigures subscriptionFigures(
     const SubscriptionList& subscriptions, const Settings& settings, QDate today);
 
+// The card totals of `items`, largest first: a walk over every item.
+QList<CardTotal> cardTotals(const SubscriptionFigures& partial, const ItemList& items);
 // `partial` with the item count and the card totals of `items`.
 DashboardFigures withItemFigures(const SubscriptionFigures& partial, const ItemList& items);
 

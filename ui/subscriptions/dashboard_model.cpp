@@ -7,7 +7,10 @@
 #include "translator.h"
 #include "vault_items.h"
 
+#include <QThreadPool>
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace lonta {
@@ -153,6 +156,48 @@ void DashboardModel::setBrief(bool brief)
     emit briefChanged();
 }
 
+namespace {
+
+// Vaults with fewer items have their card totals worked out where they are
+// asked for.
+constexpr qsizetype kLeastItemsAside = 2000;
+
+// The card totals of a large vault, a walk over every item, worked out on
+// another core while the GUI thread fills the rest of the page; here, when
+// no core is free.
+class CardTotalsAside {
+public:
+    CardTotalsAside(const SubscriptionFigures& partial, const ItemList& items)
+    {
+        if (items.size() < kLeastItemsAside || partial.byCardId.isEmpty()
+            || !QThreadPool::globalInstance()->tryStart(
+                [work = m_work, partial, items] { work->set_value(cardTotals(partial, items)); }))
+            m_here.emplace(cardTotals(partial, items));
+    }
+    CardTotalsAside(const CardTotalsAside&) = delete;
+    CardTotalsAside& operator=(const CardTotalsAside&) = delete;
+    ~CardTotalsAside()
+    {
+        if (!m_here && !m_taken)
+            m_work->get_future().wait();
+    }
+
+    // Once.
+    QList<CardTotal> take()
+    {
+        m_taken = true;
+        return m_here ? std::move(*m_here) : m_work->get_future().get();
+    }
+
+private:
+    const std::shared_ptr<std::promise<QList<CardTotal>>> m_work
+        = std::make_shared<std::promise<QList<CardTotal>>>();
+    std::optional<QList<CardTotal>> m_here;
+    bool m_taken = false;
+};
+
+} // namespace
+
 // The rows a brief dashboard leaves out, from the figures it has.
 void DashboardModel::refreshBriefRows(const VaultDocument& document)
 {
@@ -179,7 +224,9 @@ void DashboardModel::refresh()
         early = opening->takeFigures(document, today);
     if (!early)
         early = subscriptionFigures(document.subscriptions(), document.settings(), today);
-    m_figures = withItemFigures(*early, document.items());
+    m_figures = early->figures;
+    m_figures.itemCount = int(document.items().size());
+    CardTotalsAside byCard(*early, document.items());
     m_base = document.settings().baseCurrency;
     m_empty = document.items().isEmpty() && document.subscriptions().isEmpty();
 
@@ -201,6 +248,8 @@ void DashboardModel::refresh()
         });
     }
 
+    if (!m_brief)
+        m_figures.byCard = byCard.take(); // its rows need them
     refreshBriefRows(document);
     // Last: a vault just opened has its analysis under way on other cores,
     // which the rest of the page need not wait for.
@@ -211,6 +260,8 @@ void DashboardModel::refresh()
         m_alerts.setRows(alertRows(m_figures.alerts));
     else
         m_alerts.standIn(kShownAlerts);
+    if (m_brief)
+        m_figures.byCard = byCard.take();
     emit figuresChanged();
 }
 

@@ -597,6 +597,35 @@ TEST_F(DashboardModelTest, ABriefDashboardLeavesOutWhatLiesBelowTheFirstScreen)
     EXPECT_EQ(model.cards()->rows()[0].focusId, QStringLiteral("card1"));
 }
 
+// A large vault's card totals are worked out beside the rest of the page:
+// the same totals, brief or not, and the rows that need them.
+TEST_F(DashboardModelTest, ALargeVaultHasTheCardTotalsASmallOneWould)
+{
+    SubscriptionList subscriptions{sub("music", 100, "2025-03-11"), sub("video", 50, "2025-03-25")};
+    subscriptions[0].cardId = QStringLiteral("cardA");
+    subscriptions[1].cardId = QStringLiteral("cardB");
+    ItemList items;
+    for (int i = 0; i < 2500; ++i)
+        items.append(login(QStringLiteral("l%1").arg(i), "abc"));
+    items.append(card("cardB"));
+    items.append(card("cardA"));
+    store->replaceData(documentOf(subscriptions, items));
+    const VaultDocument document = store->data();
+    const QList<CardTotal> expected = withItemFigures(
+        subscriptionFigures(document.subscriptions(), document.settings(), Clock::today()), document.items())
+                                          .byCard;
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(expected[0].card, 2501); // cardA, the dearer
+    for (const bool brief : {false, true}) {
+        DashboardModel model;
+        model.setBrief(brief);
+        model.setStore(store.get());
+        EXPECT_EQ(model.figures().byCard, expected) << brief;
+        EXPECT_EQ(model.figures().itemCount, 2502) << brief;
+        EXPECT_EQ(model.cards()->rowCount(), brief ? 0 : 2) << brief;
+    }
+}
+
 TEST_F(DashboardModelTest, TheChartMovesByKeyboardAndDescribesTheMonth)
 {
     DashboardModel model;
