@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "early_subscriptions.h"
+#include "freed_pages.h"
 #include "native_bridge.h"
 #include "page_table.h"
 #include "security_report.h"
@@ -12,17 +13,15 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QQmlEngine>
-#include <QThreadPool>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include <QTimer>
 
 namespace lonta {
 
 namespace {
 
 constexpr auto kDesktopOnly = "desktop_only";
+// How long after an unlock the heap's free pages are handed back.
+constexpr int kSettledAfterOpeningMs = 1000;
 
 } // namespace
 
@@ -395,6 +394,9 @@ void RootState::finishOpening(const QString& error)
     setState(State::Unlocked);
     setBusy(false);
     followSettings();
+    // Once the opening's work has settled (the readings of its slices, the
+    // analysis, the rest of the first page), what it freed goes back.
+    QTimer::singleShot(kSettledAfterOpeningMs, this, [] { handFreedPagesBack(); });
 }
 
 void RootState::onStoreChanged()
@@ -429,13 +431,10 @@ void RootState::releaseGarbage()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (QQmlEngine* engine = qmlEngine(this))
         engine->collectGarbage();
-#if defined(__GLIBC__)
     // The heap keeps what the document and the screens freed for the next
-    // unlock, spread over pages it cannot give back on its own; handing the
-    // free pages to the system returns the locked app to about what it held
-    // before unlocking. Off the GUI thread: it walks the whole heap.
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
+    // unlock: handing the free pages to the system returns the locked app to
+    // about what it held before unlocking.
+    handFreedPagesBack();
 }
 
 void RootState::followSettings()

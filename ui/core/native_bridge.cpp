@@ -1,6 +1,7 @@
 #include "native_bridge.h"
 
 #include "error_message.h"
+#include "freed_pages.h"
 #include "hex_digit.h"
 #include "translator.h"
 #include "vault/vault_state.h"
@@ -352,6 +353,9 @@ vault::CommandResult saveDocument(VaultBackend& backend, const VaultDocument& do
         wipe(args["data"]);
     }
     wipe(text);
+    // A save frees the megabytes of its texts: they go back, without holding
+    // the next command up.
+    handFreedPagesBack();
     return result;
 }
 
