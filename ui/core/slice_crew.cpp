@@ -8,7 +8,7 @@ namespace lonta {
 
 int sliceHelpers()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()) / 2 - 1, 1, 15);
+    return std::clamp(int(std::thread::hardware_concurrency()) * 2 / 3 - 1, 1, 15);
 }
 
 QThreadPool& openingPool()

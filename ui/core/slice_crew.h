@@ -17,12 +17,12 @@
 
 namespace lonta {
 
-// The threads that read slices beside the opening thread: so many that half
-// the cores read, up to sixteen. The other half are left to what runs beside
-// the reading (the items' analysis, as each slice of them is read, and the
-// screens being filled) and to the rest of the system. With every core
-// taken, a reader that loses its core holds its slice up, and the opening
-// waits for its last slice.
+// The threads that read slices beside the opening thread: so many that two
+// thirds of the cores read, up to sixteen. The rest are left to what runs
+// beside the reading (the items' analysis, as each slice of them is read,
+// and the screens being filled) and to the rest of the system: with every
+// core taken, readers lose their cores all the more often, and a slice
+// whose reader lost its core is read again only once it runs late.
 int sliceHelpers();
 
 // The threads of the crews, kept once made, since starting a dozen threads
