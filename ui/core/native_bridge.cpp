@@ -475,8 +475,9 @@ void NativeBridge::run(const char* name, std::shared_ptr<vault::CommandArgs> arg
             spent] {
             if (derives && backend->state && !t_asideState)
                 backend->keyAtDerivationStart = installedKey(*backend->state);
-            // The threads that will read the document get ready while the
-            // key is derived, for a document of the size read ahead.
+            // The threads that will read the document (an unlock's or an
+            // import's) get ready while the key is derived, for a document
+            // of the size read ahead: the vault file's, when one was.
             if (open)
                 prepareOpening(expectedDocumentBytes(*backend));
             vault::CommandResult result = runCommand(*backend, name, *args);

@@ -107,6 +107,8 @@ public:
             waitUntilDone();
     }
     bool done() const { return m_state.load(std::memory_order_acquire) == kDone; }
+    // Done, or read here a second time because it ran late and done now.
+    bool settled() { return done() || (readAgainIfLate() && done()); }
     // Until no thread reads it any more: a reading that lost to a second one
     // may still be under way after the slice is done.
     void waitForReaders() const
@@ -148,7 +150,7 @@ private:
         // from sleep on a busy system can take longer than that to run
         // again; and reads the slice itself once the reading runs late.
         for (int turn = 0; turn < kTurnsBeforeSleep; ++turn) {
-            if (done() || (readAgainIfLate() && done()))
+            if (settled())
                 return;
             std::this_thread::yield();
         }
@@ -318,7 +320,8 @@ public:
     std::shared_ptr<SliceTask> task() const { return m_task; }
     // Whether the work is over (its result then waits for get()).
     bool done() const { return m_task->done(); }
-    bool readAgainIfLate() { return m_task->readAgainIfLate(); }
+    // As SliceTask::settled.
+    bool settled() { return m_task->settled(); }
 
     Result get()
     {

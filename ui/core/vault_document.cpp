@@ -72,6 +72,14 @@ qsizetype slicesFor(qsizetype elements, qsizetype perSlice)
     return std::max<qsizetype>(1, elements / perSlice);
 }
 
+// Where slice `s` of `slices` begins in a list of `n` elements (`s` ==
+// `slices` for where the last one ends): the slices as even as whole
+// elements allow.
+qsizetype sliceStart(qsizetype n, qsizetype slices, qsizetype s)
+{
+    return n * s / slices;
+}
+
 bool onlySpace(QByteArrayView text)
 {
     return std::all_of(
@@ -192,15 +200,15 @@ std::optional<SliceJobs<List>> makeSlices(QByteArrayView text, const DocumentTex
         || !onlySpace(gap(list.elements.last().end, list.close)))
         return std::nullopt;
     for (qsizetype s = 1; s < slices; ++s) {
-        const qsizetype at = n * s / slices;
+        const qsizetype at = sliceStart(n, slices, s);
         if (!separatesElements(gap(list.elements.at(at - 1).end, list.elements.at(at).begin)))
             return std::nullopt;
     }
     SliceJobs<List> jobs;
     jobs.reserve(slices);
     for (qsizetype s = 0; s < slices; ++s) {
-        const qsizetype first = n * s / slices;
-        const qsizetype last = n * (s + 1) / slices;
+        const qsizetype first = sliceStart(n, slices, s);
+        const qsizetype last = sliceStart(n, slices, s + 1);
         // The list's places are shared, not copied.
         jobs.emplace_back(
             [text, list, first, last, holder] { return readSlice<List>(text, list, first, last); },
@@ -301,11 +309,10 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     std::optional<Slice<SubscriptionList>> subscriptionList;
     if (subscriptions) {
         crew.pitchInUntil([&] {
-            // Read, or read again here when late.
+            // Each asked, so that any that runs late is read again here.
             bool read = true;
             for (auto& job : *subscriptions)
-                if (!job.done() && !(job.readAgainIfLate() && job.done()))
-                    read = false;
+                read = job.settled() && read;
             return read;
         });
         subscriptionList = joinSlices(*subscriptions);
@@ -379,8 +386,8 @@ WriteJobs writeSlices(
     WriteJobs jobs;
     jobs.reserve(slices);
     for (qsizetype s = 0; s < slices; ++s) {
-        const qsizetype first = n * s / slices;
-        const qsizetype last = n * (s + 1) / slices;
+        const qsizetype first = sliceStart(n, slices, s);
+        const qsizetype last = sliceStart(n, slices, s + 1);
         // Made here, so that the texts come from this thread's heap, which
         // has them back whole when they go, rather than from the heaps of
         // the threads that write them, which would keep them.
@@ -409,7 +416,7 @@ template <typename List> void joinWritten(JsonWriter& writer, WriteJobs& jobs, c
             writer.element();
             writer.raw(slice->text);
         } else {
-            writeRecordElements(writer, records, n * s / slices, n * (s + 1) / slices);
+            writeRecordElements(writer, records, sliceStart(n, slices, s), sliceStart(n, slices, s + 1));
         }
     }
     writer.endArray();

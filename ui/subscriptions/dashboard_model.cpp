@@ -122,42 +122,6 @@ QList<DashboardRow> cardRows(const DashboardFigures& figures, const ItemList& it
     return rows;
 }
 
-} // namespace
-
-DashboardModel::DashboardModel(QObject* parent)
-    : QObject(parent)
-{
-    // Made without a store, for a page made while the vault opens: its
-    // first rows stand by (see refreshBriefRows).
-    m_upcoming.standIn(kBriefUpcoming);
-    m_alerts.standIn(kShownAlerts);
-}
-
-void DashboardModel::setStore(VaultStore* store)
-{
-    if (m_store == store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    m_analysis = SecurityAnalysis::of(store);
-    if (m_store)
-        connect(m_store, &VaultStore::dataChanged, this, &DashboardModel::refresh);
-    refresh();
-    emit storeChanged();
-}
-
-void DashboardModel::setBrief(bool brief)
-{
-    if (m_brief == brief)
-        return;
-    m_brief = brief;
-    refreshBriefRows(m_store ? m_store->data() : VaultDocument());
-    emit briefChanged();
-}
-
-namespace {
-
 // Vaults with fewer items have their card totals worked out where they are
 // asked for.
 constexpr qsizetype kLeastItemsAside = 2000;
@@ -197,6 +161,38 @@ private:
 };
 
 } // namespace
+
+DashboardModel::DashboardModel(QObject* parent)
+    : QObject(parent)
+{
+    // Made without a store, for a page made while the vault opens: its
+    // first rows stand by (see refreshBriefRows).
+    m_upcoming.standIn(kBriefUpcoming);
+    m_alerts.standIn(kShownAlerts);
+}
+
+void DashboardModel::setStore(VaultStore* store)
+{
+    if (m_store == store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    m_analysis = SecurityAnalysis::of(store);
+    if (m_store)
+        connect(m_store, &VaultStore::dataChanged, this, &DashboardModel::refresh);
+    refresh();
+    emit storeChanged();
+}
+
+void DashboardModel::setBrief(bool brief)
+{
+    if (m_brief == brief)
+        return;
+    m_brief = brief;
+    refreshBriefRows(m_store ? m_store->data() : VaultDocument());
+    emit briefChanged();
+}
 
 // The rows a brief dashboard leaves out, from the figures it has.
 void DashboardModel::refreshBriefRows(const VaultDocument& document)
