@@ -561,13 +561,19 @@ const char* nestedEnd(const char* at, const char* end)
     while (at < end) {
         const char c = *at++;
         if (c == '"') {
-            while (at < end && *at != '"') {
+            // Texts are most of a list: their plain bytes are passed over
+            // sixteen at a time.
+            bool ascii = true;
+            for (;;) {
+                at = skipTextBytes(at, end, ascii);
+                if (at == end)
+                    return nullptr;
+                if (*at == '"')
+                    break;
                 if (*at == '\\' && ++at == end)
                     return nullptr;
                 ++at;
             }
-            if (at == end)
-                return nullptr;
             ++at;
         } else if (c == '[' || c == '{') {
             ++depth;
@@ -724,9 +730,23 @@ template <typename E> bool takeRecords(QByteArrayView list, QList<E>& out)
 
 // Reads the members a record describes from those of its text, as Reader
 // reads them from its object, as long as the record stays plain.
+// Whether each key is greater than the one before it, byte by byte: the
+// order describe() asks for them in, and the one a record is written in.
+bool inKeyOrder(const PlainMembers& members)
+{
+    for (qsizetype i = 1; i < members.size(); ++i)
+        if (!(std::string_view(members[i - 1].key.data(), size_t(members[i - 1].key.size()))
+                < std::string_view(members[i].key.data(), size_t(members[i].key.size()))))
+            return false;
+    return true;
+}
+
 template <typename R> struct PlainTextReader {
     PlainMembers& members;
     R& r;
+    // Most objects hold their members in the order describe() asks for
+    // them: then each one asked for is the next one or absent.
+    const bool ordered = inKeyOrder(members);
     quint64 held = 0;
     qsizetype found = 0;
     qsizetype next = 0; // where the next member is looked for first
@@ -735,17 +755,23 @@ template <typename R> struct PlainTextReader {
 
     // The member named `key`; null when the object lacks it (or the record
     // is no longer plain). The members usually come in the order of their
-    // keys, so the search starts after the last one found.
+    // keys, so the search starts after the last one found. In that order, a
+    // member this version does not know would hide the ones after it: the
+    // count of those found then falls short, and the object is read whole.
     const PlainMember* member(QLatin1String key)
     {
         const int at = index++;
         if (!plain)
             return nullptr;
-        const QByteArrayView name(key.data(), key.size());
+        const std::string_view name(key.data(), size_t(key.size()));
+        const auto named = [&](qsizetype i) {
+            return std::string_view(members[i].key.data(), size_t(members[i].key.size())) == name;
+        };
         const qsizetype n = members.size();
-        for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype tries = ordered ? std::min<qsizetype>(1, n - next) : n;
+        for (qsizetype k = 0; k < tries; ++k) {
             const qsizetype i = next + k < n ? next + k : next + k - n;
-            if (members[i].key == name) {
+            if (named(i)) {
                 next = i + 1;
                 ++found;
                 if (at < 64)

@@ -326,6 +326,10 @@ TEST(DocumentJsonTest, PlainItemTextReadsAsItsObject)
             "passwordHistory":[{"date":"d","password":"old"},{}]})",
             true},
         {R"({"urls":["b","a"],"name":"keys out of order","id":"i2","favorite":true,"folderId":"f1"})", true},
+        {R"({"createdAt":"c","favorite":true,"id":"i4","name":"keys in order","type":"login","urls":["u"]})",
+            true},
+        {R"({"id":"i5","kk":1,"name":"a member of its own among keys in order"})", false},
+        {R"({"id":"i6","name":"x","name":"y"})", false},
         {" \n{ \"id\" :\t\"i3\" , \"urls\" : [ \"x\" , \"y\" ] ,\"fields\" : [ ] }\r\n", true},
         {R"({"notes":"a\nb\t\"q\" \\ \/ \b\f\r \u00e7\u0130\u20AC end"})", true},
         {"{\"name\":\"Ay\xC5\x9F"
@@ -393,12 +397,18 @@ TEST(DocumentJsonTest, PlainTextsReadWhereverTheirSpecialBytesFall)
         {"\x01", false},
         {"\x1F", false},
         {"\xC3\x28", false},
+        {"]}", true},
+        {"[{", true},
     };
     for (const Kind& kind : kinds) {
         for (int at = 0; at <= 40; ++at) {
             const QByteArray name = QByteArray(at, 'a') + kind.bytes + QByteArray(40 - at, 'b');
             const QByteArray text = R"({"id":"i1","name":")" + name + R"(","notes":"n"})";
             expectReadsStraightAsItsObject<VaultItem>(text.constData(), kind.readsStraight);
+            // In the lists too, whose extent is found before their texts are read.
+            const QByteArray listed
+                = R"({"fields":[{"id":"c1","value":")" + name + R"("}],"urls":["u",")" + name + R"("]})";
+            expectReadsStraightAsItsObject<VaultItem>(listed.constData(), kind.readsStraight);
         }
     }
 }
