@@ -634,12 +634,14 @@ std::optional<double> readNumber(QByteArrayView text)
     return d;
 }
 
-bool takeMembers(PlainText& t, PlainMembers& members)
+// The members of the object that opens at `t`, which is left just past its
+// closing brace.
+bool takeObjectMembers(PlainText& t, PlainMembers& members)
 {
     if (!t.take('{'))
         return false;
     if (t.take('}'))
-        return t.atEnd();
+        return true;
     do {
         PlainMember m;
         RawText key;
@@ -687,10 +689,17 @@ bool takeMembers(PlainText& t, PlainMembers& members)
             return false;
         members.append(m);
     } while (t.take(','));
-    return t.take('}') && t.atEnd();
+    return t.take('}');
+}
+
+// The members of an object that is all of `t`.
+bool takeMembers(PlainText& t, PlainMembers& members)
+{
+    return takeObjectMembers(t, members) && t.atEnd();
 }
 
 template <typename R> std::optional<R> readPlainText(QByteArrayView text);
+template <typename R> std::optional<R> readPlainMembers(const PlainMembers& members);
 
 bool takeTexts(QByteArrayView list, QStringList& out)
 {
@@ -715,21 +724,16 @@ template <typename E> bool takeRecords(QByteArrayView list, QList<E>& out)
     if (t.take(']'))
         return t.atEnd();
     do {
-        t.skipSpace();
-        if (t.at == t.end || *t.at != '{')
-            return false;
-        const char* close = nestedEnd(t.at, t.end);
-        std::optional<E> record = close ? readPlainText<E>(QByteArrayView(t.at, close)) : std::nullopt;
+        // Read where it lies, in the one pass that finds its end.
+        PlainMembers members;
+        std::optional<E> record = takeObjectMembers(t, members) ? readPlainMembers<E>(members) : std::nullopt;
         if (!record)
             return false;
         out.append(std::move(*record));
-        t.at = close;
     } while (t.take(','));
     return t.take(']') && t.atEnd();
 }
 
-// Reads the members a record describes from those of its text, as Reader
-// reads them from its object, as long as the record stays plain.
 // Whether each key is greater than the one before it, byte by byte: the
 // order describe() asks for them in, and the one a record is written in.
 bool inKeyOrder(const PlainMembers& members)
@@ -741,8 +745,10 @@ bool inKeyOrder(const PlainMembers& members)
     return true;
 }
 
+// Reads the members a record describes from those of its text, as Reader
+// reads them from its object, as long as the record stays plain.
 template <typename R> struct PlainTextReader {
-    PlainMembers& members;
+    const PlainMembers& members;
     R& r;
     // Most objects hold their members in the order describe() asks for
     // them: then each one asked for is the next one or absent.
@@ -828,11 +834,16 @@ template <typename R> struct PlainTextReader {
 
 template <typename R> std::optional<R> readPlainText(QByteArrayView text)
 {
-    static_assert(MayBePlain<R>);
     PlainMembers members;
     PlainText t(text);
     if (!takeMembers(t, members))
         return std::nullopt;
+    return readPlainMembers<R>(members);
+}
+
+template <typename R> std::optional<R> readPlainMembers(const PlainMembers& members)
+{
+    static_assert(MayBePlain<R>);
     R r;
     PlainTextReader<R> reader{members, r};
     describe(reader, static_cast<R*>(nullptr));
