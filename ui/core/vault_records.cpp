@@ -482,12 +482,67 @@ bool appendUtf8(QByteArrayView bytes, QString& out)
     return !decoder.hasError();
 }
 
+// The values that many records hold alike: a record's type, a currency, a
+// cycle, a status, a card's kind, brand or colour. Read as the program's own
+// texts, they take no memory of their own: there are as many payments as
+// there are items, and each names its currency.
+const QString* commonText(QByteArrayView raw)
+{
+    struct Common {
+        std::string_view bytes;
+        QString text;
+    };
+    static const Common common[] = {
+        {"login", QStringLiteral("login")},
+        {"card", QStringLiteral("card")},
+        {"identity", QStringLiteral("identity")},
+        {"note", QStringLiteral("note")},
+        {"TRY", QStringLiteral("TRY")},
+        {"USD", QStringLiteral("USD")},
+        {"EUR", QStringLiteral("EUR")},
+        {"GBP", QStringLiteral("GBP")},
+        {"daily", QStringLiteral("daily")},
+        {"weekly", QStringLiteral("weekly")},
+        {"monthly", QStringLiteral("monthly")},
+        {"quarterly", QStringLiteral("quarterly")},
+        {"yearly", QStringLiteral("yearly")},
+        {"custom", QStringLiteral("custom")},
+        {"active", QStringLiteral("active")},
+        {"trial", QStringLiteral("trial")},
+        {"paused", QStringLiteral("paused")},
+        {"cancelled", QStringLiteral("cancelled")},
+        {"credit", QStringLiteral("credit")},
+        {"debit", QStringLiteral("debit")},
+        {"visa", QStringLiteral("visa")},
+        {"mastercard", QStringLiteral("mastercard")},
+        {"amex", QStringLiteral("amex")},
+        {"troy", QStringLiteral("troy")},
+        {"graphite", QStringLiteral("graphite")},
+        {"ocean", QStringLiteral("ocean")},
+        {"forest", QStringLiteral("forest")},
+        {"sunset", QStringLiteral("sunset")},
+        {"violet", QStringLiteral("violet")},
+        {"rose", QStringLiteral("rose")},
+        {"gold", QStringLiteral("gold")},
+    };
+    constexpr qsizetype kShortest = 3;
+    constexpr qsizetype kLongest = 10;
+    if (raw.size() < kShortest || raw.size() > kLongest)
+        return nullptr;
+    const std::string_view bytes(raw.data(), size_t(raw.size()));
+    for (const Common& c : common)
+        if (c.bytes == bytes)
+            return &c.text;
+    return nullptr;
+}
+
 bool decodeText(const RawText& text, QString& out)
 {
     out.clear();
     if (!text.escaped) {
         if (text.ascii) {
-            out = QString::fromLatin1(text.raw);
+            const QString* common = commonText(text.raw);
+            out = common ? *common : QString::fromLatin1(text.raw);
             return true;
         }
         return appendUtf8(text.raw, out);
