@@ -530,8 +530,10 @@ const QString* commonText(QByteArrayView raw)
     if (raw.size() < kShortest || raw.size() > kLongest)
         return nullptr;
     const std::string_view bytes(raw.data(), size_t(raw.size()));
+    // Most texts of these lengths are none of them: the length and the
+    // first letter tell almost all apart without comparing the rest.
     for (const Common& c : common)
-        if (c.bytes == bytes)
+        if (c.bytes.size() == bytes.size() && c.bytes.front() == bytes.front() && c.bytes == bytes)
             return &c.text;
     return nullptr;
 }
