@@ -5,7 +5,6 @@
 #include "vault_items.h"
 #include "vault_store.h"
 
-#include <QHash>
 #include <QThreadPool>
 #include <algorithm>
 #include <future>
@@ -201,22 +200,49 @@ SecurityReport analyse(const VaultDocument& document, const QDateTime& now, cons
     const ItemList& items = document.items();
     const QList<ItemFacts> facts = factsOf(items, now.toLocalTime().date(), now.toMSecsSinceEpoch(), runs);
 
-    // Passwords are grouped by their exact text, found by its hash: texts
-    // are compared only when two hashes are equal.
-    struct Group {
-        qsizetype first; // the position of its first login
-        qsizetype logins = 0;
-        qsizetype nextWithHash = -1;
-    };
-    QList<Group> groups;
-    QHash<size_t, qsizetype> firstWithHash;
-    firstWithHash.reserve(items.size());
+    // Passwords are grouped by their exact text, found by its hash: the
+    // passworded logins sorted by hash, texts are compared only within a run
+    // of equal hashes. A group is named by the position of its first login.
+    std::vector<std::pair<size_t, qsizetype>> byHash;
+    byHash.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ItemFacts& f = facts.at(i);
+        if (f.kind == ItemFacts::Kind::Login && f.score >= 0)
+            byHash.emplace_back(f.hash, i);
+    }
+    std::sort(byHash.begin(), byHash.end());
+    std::vector<qsizetype> groupOf(size_t(items.size()), -1);
+    std::vector<qsizetype> groupLogins(size_t(items.size()), 0);
+    for (size_t run = 0; run < byHash.size();) {
+        size_t end = run + 1;
+        while (end < byHash.size() && byHash[end].first == byHash[run].first)
+            ++end;
+        // In order of position: each joins the first earlier one with the
+        // same text, or starts a group.
+        for (size_t k = run; k < end; ++k) {
+            const qsizetype i = byHash[k].second;
+            qsizetype group = i;
+            for (size_t j = run; j < k; ++j) {
+                const qsizetype earlier = byHash[j].second;
+                if (groupOf[size_t(earlier)] == earlier
+                    && items.at(earlier).password == items.at(i).password) {
+                    group = earlier;
+                    break;
+                }
+            }
+            groupOf[size_t(i)] = group;
+            ++groupLogins[size_t(group)];
+        }
+        run = end;
+    }
+
     struct Passworded {
         qsizetype position;
         qsizetype group;
         bool weakOrOld;
     };
     QList<Passworded> passworded;
+    passworded.reserve(qsizetype(byHash.size()));
 
     for (qsizetype i = 0; i < items.size(); ++i) {
         const ItemFacts& f = facts.at(i);
@@ -234,18 +260,6 @@ SecurityReport analyse(const VaultDocument& document, const QDateTime& now, cons
             report.empty.append(i);
             continue;
         }
-
-        const auto sameHash = firstWithHash.constFind(f.hash);
-        qsizetype group = sameHash == firstWithHash.constEnd() ? -1 : *sameHash;
-        while (group >= 0 && items.at(groups.at(group).first).password != items.at(i).password)
-            group = groups.at(group).nextWithHash;
-        if (group < 0) {
-            group = groups.size();
-            groups.append({i, 0, sameHash == firstWithHash.constEnd() ? -1 : *sameHash});
-            firstWithHash.insert(f.hash, group);
-        }
-        ++groups[group].logins;
-
         const bool weak = f.score <= 1;
         if (weak) {
             report.weak.append(i);
@@ -255,31 +269,30 @@ SecurityReport analyse(const VaultDocument& document, const QDateTime& now, cons
             report.old.append(i);
         if (f.no2fa)
             report.no2fa.append(i);
-        passworded.append({i, group, weak || f.old});
+        passworded.append({i, groupOf[size_t(i)], weak || f.old});
     }
 
     if (!passworded.isEmpty()) {
         qsizetype healthy = 0;
         for (const Passworded& login : passworded) {
-            if (!login.weakOrOld && groups.at(login.group).logins < 2)
+            if (!login.weakOrOld && groupLogins[size_t(login.group)] < 2)
                 ++healthy;
         }
         report.score = qRound(100.0 * double(healthy) / double(passworded.size()));
     }
 
-    // The groups of two or more, in the order of their first logins.
-    QHash<qsizetype, qsizetype> reusedOf;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        if (groups.at(g).logins < 2)
-            continue;
-        reusedOf.insert(g, report.reused.size());
-        report.reused.append({items.at(groups.at(g).first).password, {}});
-    }
+    // The groups of two or more, in the order of their first logins (a
+    // group's first login comes before the others).
+    std::vector<qsizetype> reusedOf(size_t(items.size()), -1);
     for (const Passworded& login : passworded) {
-        if (const auto reused = reusedOf.constFind(login.group); reused != reusedOf.constEnd()) {
-            report.reused[*reused].logins.append(login.position);
-            report.reusedIds.insert(items.at(login.position).id);
+        if (groupLogins[size_t(login.group)] < 2)
+            continue;
+        if (login.group == login.position) {
+            reusedOf[size_t(login.group)] = report.reused.size();
+            report.reused.append({items.at(login.position).password, {}});
         }
+        report.reused[reusedOf[size_t(login.group)]].logins.append(login.position);
+        report.reusedIds.insert(items.at(login.position).id);
     }
     return report;
 }
