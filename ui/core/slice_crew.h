@@ -7,6 +7,7 @@
 
 #include <QThreadPool>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -216,10 +217,16 @@ public:
     void handOut() { announce(kHandedOut); }
     // The owner takes slices too, after handOut, until none are left.
     void pitchIn() { help(*m_shared); }
-    // Likewise, but only until `enough` (asked before each slice) is true.
-    template <typename Enough> void pitchInUntil(Enough enough)
+    // Likewise, but only the first `within` slices, until `enough` (asked
+    // before each) is true. While none of them is left to take, it waits
+    // for those still read elsewhere, asking `enough` again: which may read
+    // one again that runs late (SliceTask::settled). Not a slice after them
+    // is taken meanwhile, so that `enough` is known as soon as it holds.
+    template <typename Enough> void pitchInUntil(Enough enough, std::size_t within)
     {
-        while (!enough() && m_shared->takeOne()) { }
+        while (!enough())
+            if (!m_shared->takeOneOf(within))
+                std::this_thread::yield();
     }
 
 private:
@@ -254,6 +261,22 @@ private:
                 return false;
             tasks[i]->take();
             return true;
+        }
+
+        // Likewise, among the first `within` slices alone.
+        bool takeOneOf(std::size_t within)
+        {
+            within = std::min(within, tasks.size());
+            std::size_t i = next.load(std::memory_order_relaxed);
+            if (readOneAgain(std::min(i, within)))
+                return true;
+            while (i < within) {
+                if (next.compare_exchange_weak(i, i + 1, std::memory_order_relaxed)) {
+                    tasks[i]->take();
+                    return true;
+                }
+            }
+            return false;
         }
 
         // Whether another helper may find a slice to take.

@@ -305,16 +305,19 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     // The subscriptions, fewer than the items, are joined first: the
     // document but for its items can then be made, and work started from it,
     // while the items are still being read. Meanwhile this thread reads
-    // slices too, rather than wait.
+    // their slices too, the first handed out, rather than wait; not an
+    // item's, which would keep it from joining them for as long as it reads.
     std::optional<Slice<SubscriptionList>> subscriptionList;
     if (subscriptions) {
-        crew.pitchInUntil([&] {
-            // Each asked, so that any that runs late is read again here.
-            bool read = true;
-            for (auto& job : *subscriptions)
-                read = job.settled() && read;
-            return read;
-        });
+        crew.pitchInUntil(
+            [&] {
+                // Each asked, so that any that runs late is read again here.
+                bool read = true;
+                for (auto& job : *subscriptions)
+                    read = job.settled() && read;
+                return read;
+            },
+            subscriptions->size());
         subscriptionList = joinSlices(*subscriptions);
     }
     QJsonObject top = parsed.object();

@@ -64,7 +64,7 @@ void letGoLater(const std::shared_ptr<StuckOnce>& stuck)
 // ones, which this thread then reads while the helper stands still; false
 // when the helper did not take it.
 bool handOut(SliceCrew& crew, std::vector<Job>& jobs, std::shared_ptr<StuckOnce> stuck, bool repeatable,
-    std::atomic<int>& kept)
+    std::atomic<int>& kept, bool pitchIn = true)
 {
     if (repeatable)
         jobs.emplace_back(StuckOnce::work(stuck), [&kept](const std::optional<int>&) { ++kept; });
@@ -77,7 +77,7 @@ bool handOut(SliceCrew& crew, std::vector<Job>& jobs, std::shared_ptr<StuckOnce>
     crew.handOut();
     const bool taken = soon(stuck->started);
     letGoLater(stuck);
-    if (taken)
+    if (taken && pitchIn)
         crew.pitchIn();
     return taken;
 }
@@ -127,4 +127,51 @@ TEST(SliceCrew, WorkThatMayNotRunTwiceIsWaitedFor)
     ASSERT_TRUE(handOut(crew, jobs, stuck, false, kept));
     EXPECT_EQ(jobs[0].get(), 1);
     EXPECT_TRUE(stuck->ended);
+}
+
+// The owner waiting for the first slices takes none after them, and reads
+// again one of them that stands still, rather than wait for it.
+TEST(SliceCrew, TheOwnerWaitsForTheFirstSlicesAloneReadingAStuckOneAgain)
+{
+    auto stuck = std::make_shared<StuckOnce>();
+    std::atomic<int> kept{0};
+    SliceCrew crew(1);
+    std::vector<Job> jobs;
+    ASSERT_TRUE(handOut(crew, jobs, stuck, true, kept, false)) << "the helper took the first slice";
+    // The second, read here, sets the pace the first is late by.
+    crew.pitchInUntil([&] { return jobs[0].settled() && jobs[1].settled(); }, 2);
+    EXPECT_TRUE(jobs[0].done());
+    EXPECT_FALSE(stuck->ended) << "read again here, without waiting";
+    for (std::size_t i = 2; i < jobs.size(); ++i)
+        EXPECT_FALSE(jobs[i].done()) << i << " is not among the first";
+    crew.pitchIn();
+    EXPECT_EQ(jobs[0].get(), 2);
+    for (std::size_t i = 1; i < jobs.size(); ++i)
+        EXPECT_EQ(jobs[i].get(), 10);
+    EXPECT_EQ(kept, 1);
+}
+
+// Nothing among them left to take, the owner waits for them: it takes none
+// after them meanwhile (the helper, held by the first, could not have read
+// any of those).
+TEST(SliceCrew, TheOwnerWaitingForTheFirstSlicesTakesNoneAfterThem)
+{
+    auto stuck = std::make_shared<StuckOnce>();
+    std::atomic<int> kept{0};
+    SliceCrew crew(1);
+    std::vector<Job> jobs;
+    ASSERT_TRUE(handOut(crew, jobs, stuck, true, kept, false)) << "the helper took the first slice";
+    bool takenWhileWaiting = false;
+    crew.pitchInUntil(
+        [&] {
+            bool later = false;
+            for (std::size_t i = 1; i < jobs.size(); ++i)
+                later = later || jobs[i].done();
+            takenWhileWaiting = takenWhileWaiting || (later && !jobs[0].done());
+            return jobs[0].settled();
+        },
+        1);
+    EXPECT_FALSE(takenWhileWaiting);
+    EXPECT_EQ(jobs[0].get(), 1) << "no pace yet to be late by: waited for";
+    crew.pitchIn();
 }
