@@ -1,6 +1,7 @@
 #include "security_report.h"
 
 #include "clock.h"
+#include "slice_crew.h"
 #include "strength.h"
 #include "vault_items.h"
 #include "vault_store.h"
@@ -311,17 +312,16 @@ SecurityReport analyseVault(const VaultDocument& document)
 
 namespace {
 
-// The analysis of `document` at `now` on a pool thread. The task holds its
-// own copy of the (immutable) document.
+// The analysis of `document` at `now` on a thread of `pool`. The task holds
+// its own copy of the (immutable) document.
 std::future<std::shared_ptr<const SecurityReport>> analyseOnPool(
-    VaultDocument document, QDateTime now, Runs runs = {})
+    VaultDocument document, QDateTime now, Runs runs = {}, QThreadPool& pool = *QThreadPool::globalInstance())
 {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const SecurityReport>>>();
     auto future = promise->get_future();
-    QThreadPool::globalInstance()->start(
-        [promise, document = std::move(document), now = std::move(now), runs = std::move(runs)] {
-            promise->set_value(std::make_shared<const SecurityReport>(analyse(document, now, runs)));
-        });
+    pool.start([promise, document = std::move(document), now = std::move(now), runs = std::move(runs)] {
+        promise->set_value(std::make_shared<const SecurityReport>(analyse(document, now, runs)));
+    });
     return future;
 }
 
@@ -363,7 +363,11 @@ void EarlyAnalysis::start(const ItemList& items)
     }
     // The report keeps a document of these items alone: they are all that is
     // analysed, and the store's document will share them.
-    std::future<Report> pending = analyseOnPool(VaultDocument().withItems(items), m_now, std::move(runs));
+    // On a thread of those that have just read the items, which the first
+    // page waits for: awake, it starts at once, where a pool thread idle
+    // since the unlock began may take milliseconds to wake.
+    std::future<Report> pending
+        = analyseOnPool(VaultDocument().withItems(items), m_now, std::move(runs), openingPool());
     const std::scoped_lock lock(m_mutex);
     m_pending = std::move(pending);
 }
