@@ -129,15 +129,25 @@ TEST(SliceCrew, WorkThatMayNotRunTwiceIsWaitedFor)
     EXPECT_TRUE(stuck->ended);
 }
 
+// A crew of one helper, held by the first of the slices handed out, and an
+// owner that has not pitched in yet.
+class CrewHeldByTheFirstSlice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(handOut(crew, jobs, stuck, true, kept, false)) << "the helper took the first slice";
+    }
+
+    std::shared_ptr<StuckOnce> stuck = std::make_shared<StuckOnce>();
+    std::atomic<int> kept{0};
+    SliceCrew crew{1};
+    std::vector<Job> jobs;
+};
+
 // The owner waiting for the first slices takes none after them, and reads
 // again one of them that stands still, rather than wait for it.
-TEST(SliceCrew, TheOwnerWaitsForTheFirstSlicesAloneReadingAStuckOneAgain)
+TEST_F(CrewHeldByTheFirstSlice, TheOwnerWaitsForTheFirstSlicesAloneReadingAStuckOneAgain)
 {
-    auto stuck = std::make_shared<StuckOnce>();
-    std::atomic<int> kept{0};
-    SliceCrew crew(1);
-    std::vector<Job> jobs;
-    ASSERT_TRUE(handOut(crew, jobs, stuck, true, kept, false)) << "the helper took the first slice";
     // The second, read here, sets the pace the first is late by.
     crew.pitchInUntil([&] { return jobs[0].settled() && jobs[1].settled(); }, 2);
     EXPECT_TRUE(jobs[0].done());
@@ -154,13 +164,8 @@ TEST(SliceCrew, TheOwnerWaitsForTheFirstSlicesAloneReadingAStuckOneAgain)
 // Nothing among them left to take, the owner waits for them: it takes none
 // after them meanwhile (the helper, held by the first, could not have read
 // any of those).
-TEST(SliceCrew, TheOwnerWaitingForTheFirstSlicesTakesNoneAfterThem)
+TEST_F(CrewHeldByTheFirstSlice, TheOwnerWaitingForTheFirstSlicesTakesNoneAfterThem)
 {
-    auto stuck = std::make_shared<StuckOnce>();
-    std::atomic<int> kept{0};
-    SliceCrew crew(1);
-    std::vector<Job> jobs;
-    ASSERT_TRUE(handOut(crew, jobs, stuck, true, kept, false)) << "the helper took the first slice";
     bool takenWhileWaiting = false;
     crew.pitchInUntil(
         [&] {
