@@ -252,16 +252,7 @@ private:
         }
         // Reads a slice that runs late a second time, or else takes the next
         // one; false when there was none.
-        bool takeOne()
-        {
-            if (readOneAgain(next.load(std::memory_order_relaxed)))
-                return true;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= tasks.size())
-                return false;
-            tasks[i]->take();
-            return true;
-        }
+        bool takeOne() { return takeOneOf(tasks.size()); }
 
         // Likewise, among the first `within` slices alone.
         bool takeOneOf(std::size_t within)
