@@ -211,6 +211,9 @@ void RootState::submit(const QString& password, const QString& repeat)
                       const VaultDocument& withoutItems) { earlySubscriptions->start(withoutItems); },
                 .itemsSliced
                 = [early](const ItemList& items, qsizetype first) { early->sliced(items, first); },
+                .subscriptionsSliced
+                = [earlySubscriptions](const SubscriptionList& subscriptions,
+                      qsizetype first) { earlySubscriptions->sliced(subscriptions, first); },
             });
     }
     // Busy once the call is on its way (its answer always comes later): the

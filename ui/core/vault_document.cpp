@@ -273,8 +273,8 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     // are enough of them; they are read first, since they are joined first.
     std::optional<SliceJobs<SubscriptionList>> subscriptions;
     if (const qsizetype count = scan.subscriptions.elements.size(); count >= kLeastSubscriptionsSliced)
-        subscriptions = makeSlices<SubscriptionList>(
-            text, scan.subscriptions, slicesFor(count, kSubscriptionsPerSlice), {}, textHolder);
+        subscriptions = makeSlices<SubscriptionList>(text, scan.subscriptions,
+            slicesFor(count, kSubscriptionsPerSlice), hooks.subscriptionsSliced, textHolder);
     if (subscriptions)
         for (const auto& job : *subscriptions)
             crew.add(job.task());

@@ -109,6 +109,8 @@ struct OpeningHooks {
     // the document will hold at those positions, unless the opening starts
     // over or some element of the list is not a record.
     std::function<void(const ItemList&, qsizetype first)> itemsSliced;
+    // Likewise, before restRead, for each run of subscriptions.
+    std::function<void(const SubscriptionList&, qsizetype first)> subscriptionsSliced;
 };
 // Starts, away from the calling thread, the threads that open a large
 // document in slices, so that an opening soon to come (an unlock, while its

@@ -4,6 +4,7 @@
 #include "vault_store.h"
 
 #include <QThreadPool>
+#include <algorithm>
 
 namespace lonta {
 
@@ -24,6 +25,60 @@ public:
     std::shared_ptr<EarlySubscriptions> early;
 };
 
+using Runs = std::vector<std::shared_ptr<const EarlySubscriptions::Run>>;
+
+} // namespace
+
+// A run of subscriptions rolled over as it was read: that they are the very
+// records of the opening's list is told by their addresses, which the run
+// keeps from being reused.
+struct EarlySubscriptions::Run {
+    SubscriptionList subscriptions;
+    qsizetype first = 0;
+    std::optional<SubscriptionList> rolled; // nothing when none was due
+};
+
+namespace {
+
+// Whether `run` holds the very records of `base` from `at` on.
+bool runFits(const EarlySubscriptions::Run& run, const SubscriptionList& base, qsizetype at)
+{
+    const qsizetype n = run.subscriptions.size();
+    if (run.first != at || n == 0 || at + n > base.size())
+        return false;
+    for (qsizetype k = 0; k < n; ++k)
+        if (!run.subscriptions.sameRecord(k, base, at + k))
+            return false;
+    return true;
+}
+
+// The rollover of `base` at `now`, from runs that rolled over its very
+// records when they lie end to end over all of it; else worked out here.
+// (An opening that started over leaves runs of records it dropped.)
+std::optional<SubscriptionList> rolledOver(const SubscriptionList& base, Runs runs, const QDateTime& now)
+{
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a->first < b->first; });
+    std::vector<const EarlySubscriptions::Run*> tiles;
+    qsizetype at = 0;
+    for (auto run = runs.begin(); at < base.size();) {
+        while (run != runs.end() && (*run)->first < at)
+            ++run;
+        while (run != runs.end() && (*run)->first == at && !runFits(**run, base, at))
+            ++run;
+        if (run == runs.end() || (*run)->first != at)
+            return rollOverDue(base, now);
+        tiles.push_back(run->get());
+        at += (*run)->subscriptions.size();
+    }
+    if (std::none_of(tiles.begin(), tiles.end(), [](const auto* tile) { return tile->rolled.has_value(); }))
+        return std::nullopt;
+    SubscriptionList rolled;
+    rolled.reserve(base.size());
+    for (const auto* tile : tiles)
+        rolled.append(tile->rolled ? *tile->rolled : tile->subscriptions);
+    return rolled;
+}
+
 } // namespace
 
 EarlySubscriptions::EarlySubscriptions(QDateTime now)
@@ -32,19 +87,31 @@ EarlySubscriptions::EarlySubscriptions(QDateTime now)
 {
 }
 
+void EarlySubscriptions::sliced(const SubscriptionList& subscriptions, qsizetype first)
+{
+    auto run = std::make_shared<const Run>(Run{subscriptions, first, rollOverDue(subscriptions, m_now)});
+    const std::scoped_lock lock(m_mutex);
+    m_runs.push_back(std::move(run));
+}
+
 void EarlySubscriptions::start(const VaultDocument& withoutItems)
 {
+    Runs runs;
+    {
+        const std::scoped_lock lock(m_mutex);
+        runs = m_runs;
+    }
     auto promise = std::make_shared<std::promise<Result>>();
     auto rolloverPromise = std::make_shared<std::promise<Rollover>>();
     std::shared_future<Result> result = promise->get_future().share();
     std::shared_future<Rollover> rollover = rolloverPromise->get_future().share();
     auto running = std::make_shared<std::atomic<bool>>(false);
     QThreadPool::globalInstance()->start([promise, rolloverPromise, running, withoutItems, now = m_now,
-                                             today = m_today] {
+                                             today = m_today, runs = std::move(runs)] {
         running->store(true);
         Result result;
         result.base = withoutItems.subscriptions();
-        result.rolled = rollOverDue(result.base, now);
+        result.rolled = rolledOver(result.base, runs, now);
         rolloverPromise->set_value(static_cast<const Rollover&>(result));
         result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
         result.figures = subscriptionFigures(result.after.subscriptions(), result.after.settings(), today);

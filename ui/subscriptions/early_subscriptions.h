@@ -10,15 +10,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace lonta {
 
 class VaultStore;
 
 // What an unlock works out from the subscriptions before its store exists,
-// on a pool thread while the items are still being read: the rollover of the
-// charges that fell due, and the dashboard's figures of the subscriptions as
-// they stand after it. Handed to the store, the session takes the rollover
+// while the items are still being read: the rollover of the charges that
+// fell due (of a large vault's subscriptions, run by run as they are read),
+// and the dashboard's figures of the subscriptions as they stand after it,
+// on a pool thread. Handed to the store, the session takes the rollover
 // over and the dashboard the figures, each only for the very subscriptions
 // they were worked out from. They wait for the work only while it runs, and
 // a short while at most (the rollover of a vault left closed for years can
@@ -37,6 +39,11 @@ public:
 
     explicit EarlySubscriptions(QDateTime now);
 
+    // A run of an opening's subscriptions as it is read, with the position
+    // of its first (OpeningHooks::subscriptionsSliced): its rollover is
+    // worked out there and then, on the thread that read it, and start()
+    // takes it for those very records. Any thread, several at once.
+    void sliced(const SubscriptionList& subscriptions, qsizetype first);
     // From the document of an opening but for its items (OpeningHooks::restRead). Any
     // thread; a later call replaces an earlier one.
     void start(const VaultDocument& withoutItems);
@@ -65,6 +72,8 @@ public:
     // the same day.
     std::optional<SubscriptionFigures> takeFigures(const VaultDocument& document, QDate today);
 
+    struct Run; // what sliced() rolled over
+
 private:
     // Done, or running and done within the wait.
     template <typename Done> bool awaited(const std::shared_future<Done>& work) const;
@@ -75,6 +84,7 @@ private:
     std::shared_future<Result> m_result;
     std::shared_future<Rollover> m_rollover;
     std::shared_ptr<std::atomic<bool>> m_running;
+    std::vector<std::shared_ptr<const Run>> m_runs;
     bool m_figuresTaken = false;
 };
 

@@ -5,6 +5,7 @@
 #include "fakes_bridge.h"
 #include "fakes_notifications.h"
 #include "native_bridge.h"
+#include "schedule.h"
 #include "session.h"
 #include "translator.h"
 #include "vault_document.h"
@@ -159,6 +160,74 @@ TEST_F(SessionJobs, TheRolloverWorkedOutAheadIsAppliedAtOnce)
     awaitRolledOver();
     EXPECT_EQ(sub("late").nextBillingDate, QStringLiteral("2025-04-07"));
     EXPECT_EQ(sub("late").payments.size(), 1);
+}
+
+// A large vault's subscriptions are rolled over run by run as they are read.
+// Joined, the runs give what the whole list's rollover gives, and a run of
+// records that are not the list's own (an opening that started over) is
+// never taken for them.
+TEST_F(SessionJobs, RunsRolledOverAsTheyAreReadMakeTheWholeRollover)
+{
+    SubscriptionList base;
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray id = "s" + QByteArray::number(i);
+        base.append(
+            monthly(id.constData(), i % 2 ? QStringLiteral("2025-04-01") : QStringLiteral("2025-01-07")));
+    }
+    const auto part = [](const SubscriptionList& from, qsizetype first, qsizetype last) {
+        SubscriptionList run;
+        for (qsizetype i = first; i < last; ++i)
+            run.appendShared(from, i);
+        return run;
+    };
+    SubscriptionList others;
+    for (int i = 0; i < 2; ++i)
+        others.append(monthly(i ? "s1" : "s0", QStringLiteral("2024-06-07")));
+    using Runs = QList<std::pair<SubscriptionList, qsizetype>>;
+    struct Case {
+        const char* what;
+        Runs runs;
+    };
+    const QList<Case> cases{
+        {"runs over the whole list", {{part(base, 0, 2), 0}, {part(base, 2, 5), 2}, {part(base, 5, 6), 5}}},
+        {"handed over in another order",
+            {{part(base, 2, 5), 2}, {part(base, 5, 6), 5}, {part(base, 0, 2), 0}}},
+        {"beside a run of other records", {{others, 0}, {part(base, 0, 2), 0}, {part(base, 2, 6), 2}}},
+        {"a run of other records alone", {{others, 0}, {part(base, 2, 6), 2}}},
+        {"a part with no run", {{part(base, 0, 2), 0}, {part(base, 3, 6), 3}}},
+        {"no runs", {}},
+    };
+    const std::optional<SubscriptionList> whole = rollOverDue(base, now());
+    ASSERT_TRUE(whole);
+    for (const Case& c : cases) {
+        auto early = std::make_shared<EarlySubscriptions>(now());
+        for (const auto& [run, first] : c.runs)
+            early->sliced(run, first);
+        early->start(VaultDocument().withSubscriptions(base));
+        const EarlySubscriptions::Result& result = early->result().get();
+        ASSERT_TRUE(result.rolled) << c.what;
+        const SubscriptionList& rolled = *result.rolled;
+        ASSERT_EQ(rolled.size(), base.size()) << c.what;
+        for (qsizetype i = 0; i < base.size(); ++i) {
+            EXPECT_EQ(rolled.at(i).id, whole->at(i).id) << c.what << " " << i;
+            EXPECT_EQ(rolled.at(i).nextBillingDate, whole->at(i).nextBillingDate) << c.what << " " << i;
+            ASSERT_EQ(rolled.at(i).payments.size(), whole->at(i).payments.size()) << c.what << " " << i;
+            for (qsizetype k = 0; k < rolled.at(i).payments.size(); ++k)
+                EXPECT_EQ(rolled.at(i).payments.at(k).date, whole->at(i).payments.at(k).date) << c.what;
+            if (i % 2) {
+                EXPECT_TRUE(rolled.sameRecord(i, base, i)) << c.what << ": not due, not copied";
+            }
+        }
+        EXPECT_TRUE(result.after.subscriptions().isSharedWith(rolled)) << c.what;
+    }
+
+    // Nothing due in any run: nothing rolled over.
+    SubscriptionList current = part(base, 1, 2) + part(base, 3, 4);
+    auto early = std::make_shared<EarlySubscriptions>(now());
+    early->sliced(part(current, 0, 1), 0);
+    early->sliced(part(current, 1, 2), 1);
+    early->start(VaultDocument().withSubscriptions(current));
+    EXPECT_FALSE(early->result().get().rolled);
 }
 
 TEST_F(SessionJobs, AChangeMadeWhileTheRolloverWorksIsKept)

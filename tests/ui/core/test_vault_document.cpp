@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -451,13 +452,16 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
         // The items handed over as soon as they are read are the document's;
         // so are the subscriptions of the rest handed over before them, with
         // settings equal to its own and no items.
-        // Runs of items handed over as each slice is read hold the
-        // document's records at their positions, in a well-formed list.
+        // Runs of items (and of subscriptions, when they are sliced) handed
+        // over as each slice is read hold the document's records at their
+        // positions, each once, in a well-formed list.
         ItemList handed;
         std::optional<VaultDocument> rest;
         int restCalls = 0;
         std::mutex runsMutex;
         std::vector<std::pair<ItemList, qsizetype>> runs;
+        std::vector<std::pair<SubscriptionList, qsizetype>> subscriptionRuns;
+        bool restBeforeSubscriptionRun = false;
         const auto early = openDocumentText(text, DocumentDefaults::current(), nullptr,
             OpeningHooks{
                 .itemsRead = [&](const ItemList& items) { handed = items; },
@@ -471,20 +475,33 @@ TEST(VaultDocument, LongListsOpenAsTheWholeTextReads)
                         const std::scoped_lock lock(runsMutex);
                         runs.emplace_back(items, first);
                     },
+                .subscriptionsSliced =
+                    [&](const SubscriptionList& subscriptions, qsizetype first) {
+                        const std::scoped_lock lock(runsMutex);
+                        restBeforeSubscriptionRun = restBeforeSubscriptionRun || restCalls > 0;
+                        subscriptionRuns.emplace_back(subscriptions, first);
+                    },
             });
         ASSERT_TRUE(early) << c.what;
-        const QSet<QString> wellFormed{QStringLiteral("a long list"),
-            QStringLiteral("with the subscriptions"), QStringLiteral("plain items"),
-            QStringLiteral("plain items and one that is not")};
-        if (wellFormed.contains(QLatin1String(c.what))) {
-            QList<int> seen(early->items().size(), 0);
-            for (const auto& [items, first] : runs) {
-                for (qsizetype k = 0; k < items.size(); ++k) {
-                    ASSERT_TRUE(items.sameRecord(k, early->items(), first + k)) << c.what << " " << first + k;
+        const auto expectTiled = [&](const auto& handedRuns, const auto& records, const char* what) {
+            QList<int> seen(records.size(), 0);
+            for (const auto& [run, first] : handedRuns) {
+                for (qsizetype k = 0; k < run.size(); ++k) {
+                    ASSERT_TRUE(run.sameRecord(k, records, first + k)) << c.what << what << " " << first + k;
                     ++seen[first + k];
                 }
             }
-            EXPECT_TRUE(std::all_of(seen.cbegin(), seen.cend(), [](int n) { return n == 1; })) << c.what;
+            EXPECT_TRUE(std::all_of(seen.cbegin(), seen.cend(), [](int n) { return n == 1; }))
+                << c.what << what;
+        };
+        const QSet<QString> wellFormed{QStringLiteral("a long list"),
+            QStringLiteral("with the subscriptions"), QStringLiteral("plain items"),
+            QStringLiteral("plain items and one that is not")};
+        if (wellFormed.contains(QLatin1String(c.what)))
+            expectTiled(runs, early->items(), "");
+        if (c.what == std::string_view("with the subscriptions")) {
+            expectTiled(subscriptionRuns, early->subscriptions(), " (subscriptions)");
+            EXPECT_FALSE(restBeforeSubscriptionRun) << "each run is handed over before the rest";
         }
         EXPECT_TRUE(handed.isSharedWith(early->items())) << c.what;
         ASSERT_TRUE(rest) << c.what;
