@@ -3,7 +3,6 @@
 #include "schedule.h"
 #include "vault_store.h"
 
-#include <QThreadPool>
 #include <algorithm>
 
 namespace lonta {
@@ -96,32 +95,26 @@ void EarlySubscriptions::sliced(const SubscriptionList& subscriptions, qsizetype
 
 void EarlySubscriptions::start(const VaultDocument& withoutItems)
 {
+    std::promise<Result> promise;
+    std::promise<Rollover> rolloverPromise;
     Runs runs;
     {
         const std::scoped_lock lock(m_mutex);
         runs = m_runs;
+        m_result = promise.get_future().share();
+        m_rollover = rolloverPromise.get_future().share();
+        m_figuresTaken = false;
     }
-    auto promise = std::make_shared<std::promise<Result>>();
-    auto rolloverPromise = std::make_shared<std::promise<Rollover>>();
-    std::shared_future<Result> result = promise->get_future().share();
-    std::shared_future<Rollover> rollover = rolloverPromise->get_future().share();
-    auto running = std::make_shared<std::atomic<bool>>(false);
-    QThreadPool::globalInstance()->start([promise, rolloverPromise, running, withoutItems, now = m_now,
-                                             today = m_today, runs = std::move(runs)] {
-        running->store(true);
-        Result result;
-        result.base = withoutItems.subscriptions();
-        result.rolled = rolledOver(result.base, runs, now);
-        rolloverPromise->set_value(static_cast<const Rollover&>(result));
-        result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
-        result.figures = subscriptionFigures(result.after.subscriptions(), result.after.settings(), today);
-        promise->set_value(std::move(result));
-    });
-    const std::scoped_lock lock(m_mutex);
-    m_result = std::move(result);
-    m_rollover = std::move(rollover);
-    m_running = std::move(running);
-    m_figuresTaken = false;
+    // Here: the thread of an opening is awake, where a pool thread idle since
+    // the unlock began may take milliseconds to wake, and the first page
+    // waits for the figures.
+    Result result;
+    result.base = withoutItems.subscriptions();
+    result.rolled = rolledOver(result.base, runs, m_now);
+    rolloverPromise.set_value(static_cast<const Rollover&>(result));
+    result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
+    result.figures = subscriptionFigures(result.after.subscriptions(), result.after.settings(), m_today);
+    promise.set_value(std::move(result));
 }
 
 void EarlySubscriptions::handTo(VaultStore* store, std::shared_ptr<EarlySubscriptions> early)
@@ -152,22 +145,15 @@ std::shared_future<EarlySubscriptions::Result> EarlySubscriptions::result() cons
 std::shared_future<EarlySubscriptions::Rollover> EarlySubscriptions::rolloverUnderWay() const
 {
     const std::scoped_lock lock(m_mutex);
-    return m_running && m_running->load() ? m_rollover : std::shared_future<Rollover>();
+    return m_rollover;
 }
 
 template <typename Done> bool EarlySubscriptions::awaited(const std::shared_future<Done>& work) const
 {
     if (!work.valid())
         return false;
-    if (work.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        return true;
-    bool running = false;
-    {
-        const std::scoped_lock lock(m_mutex);
-        running = m_running && m_running->load();
-    }
-    // Work still waiting for a thread could take longer than doing it here.
-    return running && work.wait_for(std::chrono::milliseconds(kLongestWaitMs)) == std::future_status::ready;
+    // Work under way on the opening's thread.
+    return work.wait_for(std::chrono::milliseconds(kLongestWaitMs)) == std::future_status::ready;
 }
 
 std::optional<std::optional<SubscriptionList>> EarlySubscriptions::rolloverOf(

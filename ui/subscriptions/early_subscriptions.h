@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -17,15 +16,14 @@ namespace lonta {
 class VaultStore;
 
 // What an unlock works out from the subscriptions before its store exists,
-// while the items are still being read: the rollover of the charges that
-// fell due (of a large vault's subscriptions, run by run as they are read),
-// and the dashboard's figures of the subscriptions as they stand after it,
-// on a pool thread. Handed to the store, the session takes the rollover
-// over and the dashboard the figures, each only for the very subscriptions
-// they were worked out from. They wait for the work only while it runs, and
-// a short while at most (the rollover of a vault left closed for years can
-// take longer): else they do without it. The moment it works at is fixed
-// when it is made.
+// on the threads that open the vault while the items are still being read:
+// the rollover of the charges that fell due (of a large vault's
+// subscriptions, run by run as they are read), and the dashboard's figures
+// of the subscriptions as they stand after it. Handed to the store, the
+// session takes the rollover over and the dashboard the figures, each only
+// for the very subscriptions they were worked out from; the work is done
+// before the document it comes with. The moment it works at is fixed when it
+// is made.
 class EarlySubscriptions {
 public:
     struct Rollover {
@@ -44,8 +42,9 @@ public:
     // worked out there and then, on the thread that read it, and start()
     // takes it for those very records. Any thread, several at once.
     void sliced(const SubscriptionList& subscriptions, qsizetype first);
-    // From the document of an opening but for its items (OpeningHooks::restRead). Any
-    // thread; a later call replaces an earlier one.
+    // From the document of an opening but for its items (OpeningHooks::restRead),
+    // worked out on the calling thread. Any thread; a later call replaces an
+    // earlier one.
     void start(const VaultDocument& withoutItems);
 
     // GUI thread. What is handed over stays with the store until the event
@@ -58,9 +57,8 @@ public:
 
     // The work started or done, shared; invalid when none was started.
     std::shared_future<Result> result() const;
-    // Its rollover, done before the figures are worked out from it, once a
-    // thread runs the work: so that waiting for it on the pool needs no other
-    // thread. Invalid before.
+    // Its rollover, done before the figures are worked out from it; invalid
+    // when no work was started.
     std::shared_future<Rollover> rolloverUnderWay() const;
     // The rollover of `base` worked out at `now`, when it is done (or done
     // within the wait) and was worked out from these very subscriptions: its
@@ -75,7 +73,7 @@ public:
     struct Run; // what sliced() rolled over
 
 private:
-    // Done, or running and done within the wait.
+    // Done, or done within the wait.
     template <typename Done> bool awaited(const std::shared_future<Done>& work) const;
 
     const QDateTime m_now;
@@ -83,7 +81,6 @@ private:
     mutable std::mutex m_mutex;
     std::shared_future<Result> m_result;
     std::shared_future<Rollover> m_rollover;
-    std::shared_ptr<std::atomic<bool>> m_running;
     std::vector<std::shared_ptr<const Run>> m_runs;
     bool m_figuresTaken = false;
 };
