@@ -104,22 +104,18 @@ void Session::rollOver()
     const SubscriptionList base = m_store->data().subscriptions();
     const QDateTime now = Clock::now(); // read here: the clock belongs to this thread
     // The first rollover of an unlock was worked out while the vault opened:
-    // applied at once (done, or done within a short wait), the first screens
-    // show its outcome and are not refreshed again for it; still running
-    // after that, it is waited for on the pool, else worked out again.
-    std::shared_future<EarlySubscriptions::Rollover> early;
+    // applied at once, the first screens show its outcome and are not
+    // refreshed again for it; worked out from other subscriptions, it is
+    // worked out again.
     if (const std::shared_ptr<EarlySubscriptions> opening = std::exchange(m_opening, nullptr)) {
         if (std::optional<std::optional<SubscriptionList>> rolled = opening->rolloverOf(base)) {
             applyRollover(base, std::move(*rolled));
             return;
         }
-        early = opening->rolloverUnderWay();
     }
     QPointer<Session> self(this);
-    QThreadPool::globalInstance()->start([self, base, now, early] {
-        std::optional<SubscriptionList> rolled = early.valid() && early.get().base.isSharedWith(base)
-            ? early.get().rolled
-            : rollOverDue(base, now);
+    QThreadPool::globalInstance()->start([self, base, now] {
+        std::optional<SubscriptionList> rolled = rollOverDue(base, now);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, base, rolled = std::move(rolled)]() mutable {

@@ -96,13 +96,11 @@ void EarlySubscriptions::sliced(const SubscriptionList& subscriptions, qsizetype
 void EarlySubscriptions::start(const VaultDocument& withoutItems)
 {
     std::promise<Result> promise;
-    std::promise<Rollover> rolloverPromise;
     Runs runs;
     {
         const std::scoped_lock lock(m_mutex);
         runs = m_runs;
         m_result = promise.get_future().share();
-        m_rollover = rolloverPromise.get_future().share();
         m_figuresTaken = false;
     }
     // Here: the thread of an opening is awake, where a pool thread idle since
@@ -111,7 +109,6 @@ void EarlySubscriptions::start(const VaultDocument& withoutItems)
     Result result;
     result.base = withoutItems.subscriptions();
     result.rolled = rolledOver(result.base, runs, m_now);
-    rolloverPromise.set_value(static_cast<const Rollover&>(result));
     result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
     result.figures = subscriptionFigures(result.after.subscriptions(), result.after.settings(), m_today);
     promise.set_value(std::move(result));
@@ -142,50 +139,46 @@ std::shared_future<EarlySubscriptions::Result> EarlySubscriptions::result() cons
     return m_result;
 }
 
-std::shared_future<EarlySubscriptions::Rollover> EarlySubscriptions::rolloverUnderWay() const
+std::shared_future<EarlySubscriptions::Result> EarlySubscriptions::done() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_rollover;
-}
-
-template <typename Done> bool EarlySubscriptions::awaited(const std::shared_future<Done>& work) const
-{
-    if (!work.valid())
-        return false;
-    // Work under way on the opening's thread.
-    return work.wait_for(std::chrono::milliseconds(kLongestWaitMs)) == std::future_status::ready;
+    // Worked out on the opening's thread before the document is handed
+    // over, so done whenever the GUI thread asks, unless another opening
+    // has started it again meanwhile.
+    std::shared_future<Result> work;
+    {
+        const std::scoped_lock lock(m_mutex);
+        work = m_result;
+    }
+    if (work.valid() && work.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return {};
+    return work;
 }
 
 std::optional<std::optional<SubscriptionList>> EarlySubscriptions::rolloverOf(
     const SubscriptionList& base) const
 {
-    std::shared_future<Rollover> work;
-    {
-        const std::scoped_lock lock(m_mutex);
-        work = m_rollover;
-    }
-    if (!awaited(work) || !work.get().base.isSharedWith(base))
+    const std::shared_future<Result> work = done();
+    if (!work.valid() || !work.get().base.isSharedWith(base))
         return std::nullopt;
     return work.get().rolled;
 }
 
 std::optional<SubscriptionFigures> EarlySubscriptions::takeFigures(const VaultDocument& document, QDate today)
 {
-    std::shared_future<Result> work;
     {
         const std::scoped_lock lock(m_mutex);
         if (m_figuresTaken)
             return std::nullopt;
         m_figuresTaken = true;
-        work = m_result;
     }
-    if (m_today != today || !awaited(work))
+    const std::shared_future<Result> work = done();
+    if (m_today != today || !work.valid())
         return std::nullopt;
-    const Result& done = work.get();
-    if (!done.after.subscriptions().isSharedWith(document.subscriptions())
-        || !(done.after.settings() == document.settings()))
+    const Result& result = work.get();
+    if (!result.after.subscriptions().isSharedWith(document.subscriptions())
+        || !(result.after.settings() == document.settings()))
         return std::nullopt;
-    return done.figures;
+    return result.figures;
 }
 
 } // namespace lonta

@@ -26,11 +26,9 @@ class VaultStore;
 // is made.
 class EarlySubscriptions {
 public:
-    struct Rollover {
+    struct Result {
         SubscriptionList base;
         std::optional<SubscriptionList> rolled; // nothing when nothing was due
-    };
-    struct Result : Rollover {
         VaultDocument after; // the document but for its items, rolled over
         SubscriptionFigures figures; // of `after`
     };
@@ -52,35 +50,26 @@ public:
     static void handTo(VaultStore* store, std::shared_ptr<EarlySubscriptions> early);
     static std::shared_ptr<EarlySubscriptions> handedTo(VaultStore* store);
 
-    // How long the GUI thread waits for work that runs.
-    static constexpr int kLongestWaitMs = 10;
-
     // The work started or done, shared; invalid when none was started.
     std::shared_future<Result> result() const;
-    // Its rollover, done before the figures are worked out from it; invalid
-    // when no work was started.
-    std::shared_future<Rollover> rolloverUnderWay() const;
-    // The rollover of `base` worked out at `now`, when it is done (or done
-    // within the wait) and was worked out from these very subscriptions: its
-    // outcome (nothing inside when nothing was due); else nothing. The
-    // figures are not waited for.
+    // The rollover of `base` worked out at `now`, when it is done and was
+    // worked out from these very subscriptions: its outcome (nothing inside
+    // when nothing was due); else nothing.
     std::optional<std::optional<SubscriptionList>> rolloverOf(const SubscriptionList& base) const;
-    // The figures of `document` on `today`, once, when they are done (or
-    // done within the wait) and fit: its very subscriptions, equal settings,
-    // the same day.
+    // The figures of `document` on `today`, once, when they are done and
+    // fit: its very subscriptions, equal settings, the same day.
     std::optional<SubscriptionFigures> takeFigures(const VaultDocument& document, QDate today);
 
     struct Run; // what sliced() rolled over
 
 private:
-    // Done, or done within the wait.
-    template <typename Done> bool awaited(const std::shared_future<Done>& work) const;
+    // The work, when it is done; else invalid.
+    std::shared_future<Result> done() const;
 
     const QDateTime m_now;
     const QDate m_today;
     mutable std::mutex m_mutex;
     std::shared_future<Result> m_result;
-    std::shared_future<Rollover> m_rollover;
     std::vector<std::shared_ptr<const Run>> m_runs;
     bool m_figuresTaken = false;
 };
