@@ -55,6 +55,21 @@ struct VaultWorker::Shared {
 
 namespace {
 
+// What the task that runs on this thread leaves for after its answer.
+thread_local std::vector<std::function<void()>>* t_afterAnswer = nullptr;
+
+void runAfterAnswer(std::vector<std::function<void()>>& work)
+{
+    for (auto& next : work) {
+        try {
+            next();
+        } catch (...) {
+            // Like a task that throws, it must not take the thread down.
+        }
+    }
+    work.clear();
+}
+
 vault::CommandResult runTask(VaultWorker::Task& task)
 {
     try {
@@ -143,7 +158,10 @@ void VaultWorker::runQueue(const std::shared_ptr<Shared>& shared, bool aside)
             }
         }
 
+        std::vector<std::function<void()>> afterAnswer;
+        t_afterAnswer = &afterAnswer;
         vault::CommandResult result = runTask(job.task);
+        t_afterAnswer = nullptr;
 
         std::unique_lock lock(s.mutex);
         if (aside) {
@@ -155,6 +173,7 @@ void VaultWorker::runQueue(const std::shared_ptr<Shared>& shared, bool aside)
             if (s.side == Shared::Side::Taken) {
                 s.changed.notify_all();
                 lock.unlock();
+                runAfterAnswer(afterAnswer);
                 job.task = nullptr;
                 return; // abandoned: it has answered already
             }
@@ -162,6 +181,7 @@ void VaultWorker::runQueue(const std::shared_ptr<Shared>& shared, bool aside)
         }
         s.changed.notify_all();
         lock.unlock();
+        runAfterAnswer(afterAnswer);
         // The task's copies of its arguments (and what it kept to wipe) are
         // dropped here, on this thread, once its answer is on its way.
         job.task = nullptr;
@@ -231,6 +251,21 @@ bool VaultWorker::isRunning(Kind kind) const
 {
     std::lock_guard lock(m_shared->mutex);
     return m_shared->workerBusy && m_shared->workerKind == kind;
+}
+
+bool VaultWorker::runsTask()
+{
+    return t_afterAnswer != nullptr;
+}
+
+void VaultWorker::afterAnswer(std::function<void()> work)
+{
+    if (t_afterAnswer) {
+        t_afterAnswer->push_back(std::move(work));
+        return;
+    }
+    std::vector<std::function<void()>> now{std::move(work)};
+    runAfterAnswer(now);
 }
 
 } // namespace lonta

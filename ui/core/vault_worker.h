@@ -62,6 +62,15 @@ public:
     // True while the thread runs a task of this kind (tests).
     bool isRunning(Kind kind) const;
 
+    // Whether the calling thread is running a task of some worker.
+    static bool runsTask();
+    // From within a task: work for the same thread once the task has
+    // answered, its answer on its way. For what the answer's receiver need
+    // not wait for: done here, rather than on a thread woken for it, which on
+    // a busy system may be given the very core that the task or the receiver
+    // runs on. Work that throws is dropped. Outside a task it runs at once.
+    static void afterAnswer(std::function<void()> work);
+
 private:
     struct Shared;
     void answer(Done done, vault::CommandResult result);

@@ -7,11 +7,14 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace lonta;
 using lonta::testing::FakeVault;
@@ -111,6 +114,62 @@ TEST_F(VaultWorkerTest, ThrowingTaskFailsAloneAndLaterTasksRun)
     EXPECT_FALSE(results[0].ok);
     EXPECT_EQ(results[0].error, "no application-data folder");
     EXPECT_TRUE(results[1].ok);
+}
+
+// Work a task leaves for after its answer runs on the task's own thread once
+// the answer has reached the owner's thread, before the next task; work that
+// throws is dropped alone. Outside a task it runs at once.
+TEST_F(VaultWorkerTest, WorkLeftForAfterTheAnswerRunsOnTheTasksThreadOnceItHasAnswered)
+{
+    VaultWorker worker;
+    std::promise<void> answered;
+    std::shared_future<void> answerSeen = answered.get_future().share();
+    std::thread::id taskThread;
+    std::thread::id afterThread;
+    bool answerSeenFirst = false;
+    std::vector<std::string> order;
+    std::mutex orderMutex;
+    const auto note = [&](std::string what) {
+        const std::scoped_lock lock(orderMutex);
+        order.push_back(std::move(what));
+    };
+    worker.post(
+        [&] {
+            taskThread = std::this_thread::get_id();
+            EXPECT_TRUE(VaultWorker::runsTask());
+            VaultWorker::afterAnswer([] { throw std::runtime_error("dropped"); });
+            VaultWorker::afterAnswer([&] {
+                afterThread = std::this_thread::get_id();
+                // The owner's thread takes the answer while this waits.
+                answerSeenFirst = answerSeen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+                note("after");
+            });
+            return vault::CommandResult::success("null");
+        },
+        [&](vault::CommandResult) {
+            note("answer");
+            answered.set_value();
+        });
+    worker.post(
+        [&] {
+            note("next task");
+            return vault::CommandResult::success("null");
+        },
+        [&](vault::CommandResult) { note("next answer"); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::scoped_lock lock(orderMutex);
+            return order.size() == 4;
+        },
+        10000));
+    EXPECT_EQ(order, (std::vector<std::string>{"answer", "after", "next task", "next answer"}));
+    EXPECT_TRUE(answerSeenFirst);
+    EXPECT_EQ(afterThread, taskThread);
+
+    EXPECT_FALSE(VaultWorker::runsTask());
+    bool ranAtOnce = false;
+    VaultWorker::afterAnswer([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
 }
 
 // Closing down with saves still queued writes them all before the worker
