@@ -184,11 +184,11 @@ void RootState::submit(const QString& password, const QString& repeat)
                 self->fail(result.error);
         });
     } else {
-        // The first page shows the health of the vault: its analysis starts
-        // on another core as soon as the items are read, while the rest of
-        // the document is opened and the screens are filled. So do the
-        // rollover of the charges that fell due and the dashboard's figures,
-        // from the subscriptions, while the items are read.
+        // The first page shows the health of the vault: each slice of items
+        // is looked at as it is read, and the report made from them once the
+        // opening has answered, while the screens are filled. The rollover
+        // of the charges that fell due and the dashboard's figures are
+        // worked out from the subscriptions while the items are read.
         const QDateTime now = Clock::now();
         auto early = std::make_shared<EarlyAnalysis>(now);
         m_early = early;
@@ -379,8 +379,8 @@ void RootState::finishOpening(const QString& error)
     m_screenStore = store;
     connect(store, &VaultStore::navChanged, this, &RootState::pageChanged, Qt::UniqueConnection);
     // The first page shows the health of the vault: its analysis runs on
-    // another core (started on the worker, when it could be) while the
-    // screens are filled.
+    // another core (the worker's, when it started there) while the screens
+    // are filled, and the page takes it when it ends.
     SecurityAnalysis::of(store)->prepare(m_early.get());
     m_early.reset();
     // Before the session, which takes the rollover over.

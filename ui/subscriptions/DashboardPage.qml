@@ -153,7 +153,7 @@ Item {
             ColumnLayout {
                 objectName: "alerts"
                 Layout.fillWidth: true
-                visible: dashboard.alerts.count > 0
+                visible: dashboard.alerts.count > 0 && dashboard.securityKnown
                 spacing: Theme.spacingS
 
                 Repeater {

@@ -177,10 +177,14 @@ void DashboardModel::setStore(VaultStore* store)
         return;
     if (m_store)
         disconnect(m_store, nullptr, this, nullptr);
+    if (m_analysis)
+        disconnect(m_analysis, nullptr, this, nullptr);
     m_store = store;
     m_analysis = SecurityAnalysis::of(store);
     if (m_store)
         connect(m_store, &VaultStore::dataChanged, this, &DashboardModel::refresh);
+    if (m_analysis)
+        connect(m_analysis, &SecurityAnalysis::reportReady, this, &DashboardModel::takeReport);
     refresh();
     emit storeChanged();
 }
@@ -247,15 +251,11 @@ void DashboardModel::refresh()
     if (!m_brief)
         m_figures.byCard = byCard.take(); // its rows need them
     refreshBriefRows(document);
-    // Last: a vault just opened has its analysis under way on other cores,
-    // which the rest of the page need not wait for.
-    m_security
-        = m_analysis ? m_analysis->report() : std::make_shared<const SecurityReport>(analyseVault(document));
-    m_figures.alerts = dashboardAlerts(document, *m_security);
-    if (m_store)
-        m_alerts.setRows(alertRows(m_figures.alerts));
-    else
-        m_alerts.standIn(kShownAlerts);
+    // A vault just opened has its analysis under way on another core: the
+    // page comes up without it, and takes it when it ends.
+    m_security = m_analysis ? m_analysis->reportIfReady()
+                            : std::make_shared<const SecurityReport>(analyseVault(document));
+    refreshAlerts(document);
     if (m_brief)
         m_figures.byCard = byCard.take();
     emit figuresChanged();
@@ -291,14 +291,42 @@ QString DashboardModel::paymentsThisMonth() const
     return translate(QStringLiteral("dash.payments"), withCount(m_figures.paymentsThisMonth));
 }
 
+// The alerts of the security report and the subscriptions; until the
+// report is there, they stand by as on a page without a store.
+void DashboardModel::refreshAlerts(const VaultDocument& document)
+{
+    if (!m_store || !m_security) {
+        m_figures.alerts.clear();
+        m_alerts.standIn(kShownAlerts);
+        return;
+    }
+    m_figures.alerts = dashboardAlerts(document, *m_security);
+    m_alerts.setRows(alertRows(m_figures.alerts));
+}
+
+void DashboardModel::takeReport()
+{
+    if (!m_store || m_security || !m_analysis)
+        return;
+    m_security = m_analysis->reportIfReady();
+    if (!m_security)
+        return;
+    refreshAlerts(m_store->data());
+    emit figuresChanged();
+}
+
 QString DashboardModel::health() const
 {
-    return Translator::formatPercent((m_security ? m_security->score : 100) / 100.0);
+    if (!m_security)
+        return QStringLiteral("\u2014");
+    return Translator::formatPercent(m_security->score / 100.0);
 }
 
 QString DashboardModel::healthSub() const
 {
-    if (!m_security || m_security->logins.isEmpty())
+    if (!m_security)
+        return QString();
+    if (m_security->logins.isEmpty())
         return translate(QStringLiteral("dash.noLogins"));
     return translate(QStringLiteral("dash.healthSub"),
         {

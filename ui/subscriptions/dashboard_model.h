@@ -16,7 +16,9 @@ class SecurityAnalysis;
 
 // The dashboard: the figures of the open document as texts ready to show,
 // the panels' lists and the chart's series. Recomputed whenever the document
-// changes; the security figures come from the store's shared analysis.
+// changes; the security figures come from the store's shared analysis. The
+// analysis of a vault just opened is not waited for: until it ends, the
+// health tile shows no figure and the alerts stand by.
 class DashboardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +38,8 @@ class DashboardModel : public QObject {
     Q_PROPERTY(QString paymentsThisMonth READ paymentsThisMonth NOTIFY figuresChanged)
     Q_PROPERTY(QString health READ health NOTIFY figuresChanged)
     Q_PROPERTY(QString healthSub READ healthSub NOTIFY figuresChanged)
+    // Whether the security figures (the health tile, the alerts) are there.
+    Q_PROPERTY(bool securityKnown READ securityKnown NOTIFY figuresChanged)
     Q_PROPERTY(bool hasLiveSubscriptions READ hasLiveSubscriptions NOTIFY figuresChanged)
     // Whether some card pays for a live subscription, brief or not.
     Q_PROPERTY(bool hasCardCharges READ hasCardCharges NOTIFY figuresChanged)
@@ -69,6 +73,7 @@ public:
     QString paymentsThisMonth() const;
     QString health() const;
     QString healthSub() const;
+    bool securityKnown() const { return m_security != nullptr; }
     bool hasLiveSubscriptions() const { return m_figures.liveCount > 0; }
     bool hasCardCharges() const { return !m_figures.byCard.isEmpty(); }
     bool isReady() const { return m_empty; }
@@ -91,6 +96,8 @@ signals:
 private:
     void refresh();
     void refreshBriefRows(const VaultDocument& document);
+    void refreshAlerts(const VaultDocument& document);
+    void takeReport();
 
     QPointer<VaultStore> m_store;
     QPointer<SecurityAnalysis> m_analysis;

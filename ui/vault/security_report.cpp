@@ -5,9 +5,13 @@
 #include "strength.h"
 #include "vault_items.h"
 #include "vault_store.h"
+#include "vault_worker.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QThreadPool>
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <thread>
 #include <utility>
@@ -312,17 +316,20 @@ SecurityReport analyseVault(const VaultDocument& document)
 
 namespace {
 
-// The analysis of `document` at `now` on a thread of `pool`. The task holds
-// its own copy of the (immutable) document.
-std::future<std::shared_ptr<const SecurityReport>> analyseOnPool(
-    VaultDocument document, QDateTime now, Runs runs = {}, QThreadPool& pool = *QThreadPool::globalInstance())
+// The analysis of `document` at `now` as work for some thread, which holds
+// its own copy of the (immutable) document: its report comes through the
+// future, and `end` is reached once it is there.
+std::pair<std::function<void()>, std::future<std::shared_ptr<const SecurityReport>>> analysisWork(
+    VaultDocument document, QDateTime now, Runs runs, std::shared_ptr<AnalysisEnd> end)
 {
     auto promise = std::make_shared<std::promise<std::shared_ptr<const SecurityReport>>>();
     auto future = promise->get_future();
-    pool.start([promise, document = std::move(document), now = std::move(now), runs = std::move(runs)] {
+    auto work = [promise, document = std::move(document), now = std::move(now), runs = std::move(runs),
+                    end = std::move(end)] {
         promise->set_value(std::make_shared<const SecurityReport>(analyse(document, now, runs)));
-    });
-    return future;
+        end->reach();
+    };
+    return {std::move(work), std::move(future)};
 }
 
 } // namespace
@@ -334,6 +341,7 @@ SecurityAnalysis::SecurityAnalysis(VaultStore* store)
     connect(store, &VaultStore::itemsChanged, this, [this] {
         m_report.reset();
         m_pending = {};
+        ++m_prepared; // an analysis still under way no longer counts
         emit changed();
     });
 }
@@ -354,7 +362,7 @@ void EarlyAnalysis::sliced(const ItemList& items, qsizetype first)
     m_runs.push_back(std::move(run));
 }
 
-void EarlyAnalysis::start(const ItemList& items)
+void EarlyAnalysis::start(const ItemList& items, const Runner& run)
 {
     Runs runs;
     {
@@ -363,13 +371,19 @@ void EarlyAnalysis::start(const ItemList& items)
     }
     // The report keeps a document of these items alone: they are all that is
     // analysed, and the store's document will share them.
-    // On a thread of those that have just read the items, which the first
-    // page waits for: awake, it starts at once, where a pool thread idle
-    // since the unlock began may take milliseconds to wake.
-    std::future<Report> pending
-        = analyseOnPool(VaultDocument().withItems(items), m_now, std::move(runs), openingPool());
-    const std::scoped_lock lock(m_mutex);
-    m_pending = std::move(pending);
+    auto end = std::make_shared<AnalysisEnd>();
+    auto [work, pending] = analysisWork(VaultDocument().withItems(items), m_now, std::move(runs), end);
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_pending = std::move(pending);
+        m_end = std::move(end);
+    }
+    if (run)
+        run(std::move(work));
+    else if (VaultWorker::runsTask())
+        VaultWorker::afterAnswer(std::move(work));
+    else
+        openingPool().start(std::move(work));
 }
 
 void SecurityAnalysis::prepare(EarlyAnalysis* early)
@@ -377,16 +391,66 @@ void SecurityAnalysis::prepare(EarlyAnalysis* early)
     if (!m_store || m_pending.valid())
         return;
     if (early) {
-        const std::scoped_lock lock(early->m_mutex);
-        if (early->m_pending.valid()) {
-            m_pending = std::move(early->m_pending);
-            m_pendingDay = early->m_now.toLocalTime().date();
+        std::shared_ptr<AnalysisEnd> end;
+        {
+            const std::scoped_lock lock(early->m_mutex);
+            if (early->m_pending.valid()) {
+                m_pending = std::move(early->m_pending);
+                m_pendingDay = early->m_now.toLocalTime().date();
+                end = std::move(early->m_end);
+            }
+        }
+        if (end) {
+            hearEnd(end);
             return;
         }
     }
     const QDateTime now = Clock::now();
     m_pendingDay = now.toLocalTime().date();
-    m_pending = analyseOnPool(m_store->data(), now);
+    auto end = std::make_shared<AnalysisEnd>();
+    auto [work, pending] = analysisWork(m_store->data(), now, {}, end);
+    m_pending = std::move(pending);
+    hearEnd(end);
+    QThreadPool::globalInstance()->start(std::move(work));
+}
+
+void SecurityAnalysis::hearEnd(const std::shared_ptr<AnalysisEnd>& end)
+{
+    const quint64 prepared = ++m_prepared;
+    const QPointer<SecurityAnalysis> self(this);
+    end->onReach([self, prepared] {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, prepared] {
+                if (self && self->m_prepared == prepared)
+                    emit self->reportReady();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AnalysisEnd::reach()
+{
+    std::function<void()> then;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_reached = true;
+        then = std::move(m_then);
+    }
+    if (then)
+        then();
+}
+
+bool AnalysisEnd::onReach(std::function<void()> then)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_reached)
+        return false;
+    m_then = std::move(then);
+    return true;
 }
 
 SecurityAnalysis* SecurityAnalysis::of(VaultStore* store)
@@ -403,19 +467,31 @@ std::shared_ptr<const SecurityReport> SecurityAnalysis::report()
     if (!m_store)
         return std::make_shared<const SecurityReport>();
     const QDate today = Clock::today();
-    const VaultDocument& current = m_store->data();
-    // Unchanged items analyse the same; subscriptions and settings do not
-    // count.
-    if (m_report && m_day == today && m_report->document.items().isSharedWith(current.items()))
+    if (holds(m_report, m_day, today))
         return m_report;
     Report prepared = m_pending.valid() ? std::exchange(m_pending, {}).get() : nullptr;
-    if (prepared && m_pendingDay == today && prepared->document.items().isSharedWith(current.items()))
+    if (holds(prepared, m_pendingDay, today))
         m_report = std::move(prepared);
     else
-        m_report = std::make_shared<const SecurityReport>(analyseVault(current));
+        m_report = std::make_shared<const SecurityReport>(analyseVault(m_store->data()));
     m_day = today;
     ++m_runs;
     return m_report;
+}
+
+std::shared_ptr<const SecurityReport> SecurityAnalysis::reportIfReady()
+{
+    if (m_store && m_pending.valid()
+        && m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready
+        && !holds(m_report, m_day, Clock::today()))
+        return nullptr;
+    return report();
+}
+
+// Unchanged items analyse the same; subscriptions and settings do not count.
+bool SecurityAnalysis::holds(const Report& report, const QDate& day, const QDate& today) const
+{
+    return report && day == today && report->document.items().isSharedWith(m_store->data().items());
 }
 
 } // namespace lonta

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -57,11 +58,26 @@ std::optional<qint64> parseTimestampMs(const QString& text);
 SecurityReport analyseVault(const VaultDocument& document, const QDateTime& now);
 SecurityReport analyseVault(const VaultDocument& document);
 
+// The end of an analysis under way, for a reader on another thread to hear
+// of.
+class AnalysisEnd {
+public:
+    // On the analysing thread, once the report is there.
+    void reach();
+    // `then` is called on the thread that reaches the end, once it does;
+    // false, and never called, when the end has been reached already.
+    bool onReach(std::function<void()> then);
+
+private:
+    std::mutex m_mutex;
+    bool m_reached = false;
+    std::function<void()> m_then;
+};
+
 // An analysis started before its store exists, from the items of a document
-// still being opened (OpeningHooks), on a pool thread; the store's analysis
-// takes it over in prepare(). `start` may be called from any thread; a later
-// call replaces an earlier one. The moment it analyses at is fixed when it is
-// made.
+// still being opened (OpeningHooks); the store's analysis takes it over in
+// prepare(). `start` may be called from any thread; a later call replaces an
+// earlier one. The moment it analyses at is fixed when it is made.
 class EarlyAnalysis {
 public:
     explicit EarlyAnalysis(QDateTime now);
@@ -72,7 +88,14 @@ public:
     // strength of its password, its age): start() then has only to bring
     // them together. Any thread, several at once.
     void sliced(const ItemList& items, qsizetype first);
-    void start(const ItemList& items);
+    // Brings the runs together into the report of `items`. Started in a task
+    // of the vault worker (the opening), it is made on that thread once the
+    // opening has answered: the opened document's first page does not wait
+    // for it, and a thread woken for it may be given the core that the
+    // opening or the GUI thread runs on. Elsewhere it is made on a thread of
+    // the opening pool. `run`, when given, is handed the work instead.
+    using Runner = std::function<void(std::function<void()>)>;
+    void start(const ItemList& items, const Runner& run = {});
 
     struct Run; // what sliced() found
 
@@ -85,6 +108,7 @@ private:
     const qint64 m_nowMs;
     std::mutex m_mutex;
     std::future<Report> m_pending;
+    std::shared_ptr<AnalysisEnd> m_end; // of m_pending
     std::vector<std::shared_ptr<const Run>> m_runs;
 };
 
@@ -102,12 +126,17 @@ public:
 
     // The report of the store's current document.
     std::shared_ptr<const SecurityReport> report();
+    // The same when it is at hand without waiting; none while the analysis
+    // that prepare() started is still under way, and reportReady() follows
+    // once it ends.
+    std::shared_ptr<const SecurityReport> reportIfReady();
 
     // Starts the analysis of the store's current document on a pool thread,
     // for report() to take (waiting for the rest of it if need be) instead
     // of making it then: a vault just opened has its screens to build
     // meanwhile. A report that is no longer the document's is dropped. With
-    // an early analysis that has started, that one is taken instead.
+    // an early analysis that has started, that one is taken instead. Its
+    // end is told by reportReady().
     void prepare(EarlyAnalysis* early = nullptr);
 
     // How many times an analysis was made (tests: readers share one).
@@ -116,6 +145,8 @@ public:
 signals:
     // The items changed: the next report() is a new one.
     void changed();
+    // The analysis that prepare() started has ended.
+    void reportReady();
 
 private:
     explicit SecurityAnalysis(VaultStore* store);
@@ -125,8 +156,12 @@ private:
     QPointer<VaultStore> m_store;
     Report m_report;
     QDate m_day;
+    bool holds(const Report& report, const QDate& day, const QDate& today) const;
+    void hearEnd(const std::shared_ptr<AnalysisEnd>& end);
+
     std::future<Report> m_pending; // of prepare(), for m_pendingDay
     QDate m_pendingDay;
+    quint64 m_prepared = 0; // which analysis prepare() started last
     int m_runs = 0;
 };
 

@@ -11,10 +11,12 @@
 #include "vault_store.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -473,6 +475,41 @@ TEST_F(DashboardModelTest, RowsStandByForTheStoreAndTakeItsRowsInPlace)
         EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
         EXPECT_EQ(reset.size(), 0);
     }
+}
+
+// A vault just opened has its analysis under way: the page shows the rest
+// without waiting for it, with no health figure and its alerts standing by,
+// and takes the report once it ends.
+TEST_F(DashboardModelTest, TheSecurityFiguresFollowAnAnalysisUnderWay)
+{
+    std::function<void()> held;
+    EarlyAnalysis early(Clock::now());
+    early.start(store->data().items(), [&](std::function<void()> work) { held = std::move(work); });
+    SecurityAnalysis::of(store.get())->prepare(&early);
+
+    DashboardModel model;
+    QAbstractItemModelTester alerts(model.alerts(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setStore(store.get());
+    EXPECT_EQ(model.summary(), QStringLiteral("March 2025 · 5 vault items · 3 active subscriptions"));
+    ASSERT_EQ(model.upcoming()->rowCount(), 3);
+    EXPECT_FALSE(model.securityKnown());
+    EXPECT_EQ(model.health(), QStringLiteral("\u2014"));
+    EXPECT_EQ(model.healthSub(), QString());
+    EXPECT_TRUE(model.figures().alerts.isEmpty());
+    EXPECT_EQ(model.alerts()->rowCount(), DashboardModel::kShownAlerts);
+    EXPECT_EQ(model.alerts()->rows()[0].title, QString());
+
+    ASSERT_TRUE(held);
+    QSignalSpy figures(&model, &DashboardModel::figuresChanged);
+    held();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(figures.size(), 1);
+    EXPECT_TRUE(model.securityKnown());
+    EXPECT_EQ(model.health(), QStringLiteral("0%"));
+    EXPECT_EQ(model.healthSub(), QStringLiteral("2 weak · 2 reused"));
+    EXPECT_EQ(model.figures().alerts.size(), 5);
+    ASSERT_EQ(model.alerts()->rowCount(), 4);
+    EXPECT_EQ(model.alerts()->rows()[0].title, QStringLiteral("trial trial ends · In 5 days"));
 }
 
 TEST_F(DashboardModelTest, AnEmptyVaultIsReadyWithZeroFigures)

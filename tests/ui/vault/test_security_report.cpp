@@ -8,9 +8,12 @@
 #include "vault_store.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace lonta {
 namespace {
@@ -388,6 +391,41 @@ TEST_F(SecurityStoreTest, AnEarlyAnalysisOfTheStoresItemsIsTakenOver)
     EarlyAnalysis idle(kNow);
     analysis->prepare(&idle);
     EXPECT_TRUE(analysis->report()->document.isSameAs(store->data()));
+}
+
+// An analysis still under way when the store takes it over is not waited for
+// by reportIfReady(): reportReady() follows once it ends, on another thread,
+// and its report is then at hand. One that the items outran is not told of.
+TEST_F(SecurityStoreTest, AnAnalysisUnderWayIsToldOfOnceItEnds)
+{
+    SecurityAnalysis* analysis = SecurityAnalysis::of(store.get());
+    QSignalSpy ready(analysis, &SecurityAnalysis::reportReady);
+    std::function<void()> held;
+    const auto hold = [&](std::function<void()> work) { held = std::move(work); };
+
+    EarlyAnalysis early(kNow);
+    early.start(store->data().items(), hold);
+    analysis->prepare(&early);
+    EXPECT_EQ(analysis->reportIfReady(), nullptr);
+    ASSERT_TRUE(held);
+    std::thread(held).join();
+    EXPECT_TRUE(ready.isEmpty()) << "told on the thread the report is read on";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ready.size(), 1);
+    const auto report = analysis->reportIfReady();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->weak.size(), 1);
+    EXPECT_EQ(analysis->runs(), 1);
+
+    EarlyAnalysis outrun(kNow);
+    outrun.start(store->data().items(), hold);
+    analysis->prepare(&outrun);
+    change(withoutItem("weak"));
+    std::thread(held).join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ready.size(), 1);
+    ASSERT_NE(analysis->reportIfReady(), nullptr);
+    EXPECT_TRUE(analysis->reportIfReady()->weak.isEmpty());
 }
 
 // Runs of items looked at while they were read stand in for looking at them
