@@ -326,7 +326,13 @@ std::pair<std::function<void()>, std::future<std::shared_ptr<const SecurityRepor
     auto future = promise->get_future();
     auto work = [promise, document = std::move(document), now = std::move(now), runs = std::move(runs),
                     end = std::move(end)] {
-        promise->set_value(std::make_shared<const SecurityReport>(analyse(document, now, runs)));
+        std::shared_ptr<const SecurityReport> report;
+        try {
+            report = std::make_shared<const SecurityReport>(analyse(document, now, runs));
+        } catch (...) {
+            // None: the reader makes the report itself (memory ran out).
+        }
+        promise->set_value(std::move(report));
         end->reach();
     };
     return {std::move(work), std::move(future)};
