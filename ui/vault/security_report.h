@@ -153,12 +153,12 @@ private:
 
     using Report = std::shared_ptr<const SecurityReport>;
 
-    QPointer<VaultStore> m_store;
-    Report m_report;
-    QDate m_day;
     bool holds(const Report& report, const QDate& day, const QDate& today) const;
     void hearEnd(const std::shared_ptr<AnalysisEnd>& end);
 
+    QPointer<VaultStore> m_store;
+    Report m_report;
+    QDate m_day;
     std::future<Report> m_pending; // of prepare(), for m_pendingDay
     QDate m_pendingDay;
     quint64 m_prepared = 0; // which analysis prepare() started last
