@@ -23,7 +23,7 @@ AbstractButton {
     hoverEnabled: leads
     focusPolicy: leads ? Qt.StrongFocus : Qt.NoFocus
     Accessible.role: leads ? Accessible.Button : Accessible.StaticText
-    Accessible.name: label + ": " + value + ", " + detail
+    Accessible.name: label + ": " + value + (detail !== "" ? ", " + detail : "")
     Accessible.onPressAction: if (leads) clicked()
 
     background: Rectangle {
