@@ -538,13 +538,82 @@ const QString* commonText(QByteArrayView raw)
     return nullptr;
 }
 
-bool decodeText(const RawText& text, QString& out)
+// Whether a text is read into a record's shared block (TextPool): the ASCII
+// ones without an escape that are not the program's own.
+bool pooled(const RawText& text)
+{
+    return !text.escaped && text.ascii && !text.raw.isEmpty() && !commonText(text.raw);
+}
+
+// One block of memory for the texts of one record that pooled() takes, each
+// a QString over its own part of the block, which they all hold a share of.
+// A record's texts are a dozen small allocations otherwise, and in a large
+// vault's reading the allocator took a quarter of the time. A text changed
+// later is written elsewhere, as any QString whose block is shared; the
+// block goes, overwritten like any other, with the last text that holds it.
+class TextPool {
+public:
+    explicit TextPool(qsizetype chars)
+    {
+        if (chars <= 0)
+            return;
+        auto [header, start] = QTypedArrayData<char16_t>::allocate(chars);
+        if (!header)
+            return;
+        m_block = QStringPrivate(header, start, 0);
+        m_next = start;
+        m_end = start + chars;
+    }
+    // Room for a text of `size` characters and its terminating zero.
+    static qsizetype room(qsizetype size) { return size + 1; }
+
+    // `ascii` as a text in the block; false when the block has no room left.
+    bool take(QByteArrayView ascii, QString& out)
+    {
+        const qsizetype size = ascii.size();
+        if (m_end - m_next < room(size))
+            return false;
+        char16_t* const at = m_next;
+        widen(ascii, at);
+        at[size] = 0;
+        m_next += room(size);
+        m_block.d_ptr()->ref();
+        out = QString(QStringPrivate(m_block.d_ptr(), at, size));
+        return true;
+    }
+
+private:
+    static void widen(QByteArrayView ascii, char16_t* to)
+    {
+        const char* from = ascii.data();
+        const char* const end = from + ascii.size();
+#if LONTA_SSE2
+        const __m128i zero = _mm_setzero_si128();
+        for (; end - from >= 16; from += 16, to += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+        }
+#endif
+        for (; from < end; ++from, ++to)
+            *to = char16_t(static_cast<unsigned char>(*from));
+    }
+
+    QStringPrivate m_block; // the pool's own share, given up with the pool
+    char16_t* m_next = nullptr;
+    char16_t* m_end = nullptr;
+};
+
+bool decodeText(const RawText& text, QString& out, TextPool* pool = nullptr)
 {
     out.clear();
     if (!text.escaped) {
         if (text.ascii) {
             const QString* common = commonText(text.raw);
-            out = common ? *common : QString::fromLatin1(text.raw);
+            if (common)
+                out = *common;
+            else if (!pool || !pool->take(text.raw, out))
+                out = QString::fromLatin1(text.raw);
             return true;
         }
         return appendUtf8(text.raw, out);
@@ -764,14 +833,27 @@ bool takeTexts(QByteArrayView list, QStringList& out)
     t.take('[');
     if (t.take(']'))
         return t.atEnd();
+    QVarLengthArray<RawText, 8> raws;
+    qsizetype chars = 0;
     do {
         RawText raw;
+        if (!takeText(t, raw))
+            return false;
+        if (pooled(raw))
+            chars += TextPool::room(raw.raw.size());
+        raws.append(raw);
+    } while (t.take(','));
+    if (!t.take(']') || !t.atEnd())
+        return false;
+    TextPool pool(chars);
+    out.reserve(out.size() + raws.size());
+    for (const RawText& raw : raws) {
         QString text;
-        if (!takeText(t, raw) || !decodeText(raw, text))
+        if (!decodeText(raw, text, &pool))
             return false;
         out.append(std::move(text));
-    } while (t.take(','));
-    return t.take(']') && t.atEnd();
+    }
+    return true;
 }
 
 template <typename E> bool takeRecords(QByteArrayView list, QList<E>& out)
@@ -807,6 +889,7 @@ bool inKeyOrder(const PlainMembers& members)
 template <typename R> struct PlainTextReader {
     const PlainMembers& members;
     R& r;
+    TextPool& pool;
     // Most objects hold their members in the order describe() asks for
     // them: then each one asked for is the next one or absent.
     const bool ordered = inKeyOrder(members);
@@ -852,7 +935,7 @@ template <typename R> struct PlainTextReader {
         if (!v)
             r.*m = fallback;
         else
-            plain = v->kind == '"' && decodeText(v->text, r.*m);
+            plain = v->kind == '"' && decodeText(v->text, r.*m, &pool);
     }
     void field(QLatin1String key, double R::*m, double fallback)
     {
@@ -885,7 +968,8 @@ template <typename R> struct PlainTextReader {
     void ref(QLatin1String key, QString R::*m)
     {
         if (const PlainMember* v = member(key))
-            plain = v->kind == 'n' || (v->kind == '"' && decodeText(v->text, r.*m) && !(r.*m).isEmpty());
+            plain
+                = v->kind == 'n' || (v->kind == '"' && decodeText(v->text, r.*m, &pool) && !(r.*m).isEmpty());
     }
 };
 
@@ -901,8 +985,13 @@ template <typename R> std::optional<R> readPlainText(QByteArrayView text)
 template <typename R> std::optional<R> readPlainMembers(const PlainMembers& members)
 {
     static_assert(MayBePlain<R>);
+    qsizetype chars = 0;
+    for (const PlainMember& m : members)
+        if (m.kind == '"' && pooled(m.text))
+            chars += TextPool::room(m.text.raw.size());
+    TextPool pool(chars);
     R r;
-    PlainTextReader<R> reader{members, r};
+    PlainTextReader<R> reader{members, r, pool};
     describe(reader, static_cast<R*>(nullptr));
     if (!reader.plain || reader.found != members.size())
         return std::nullopt;

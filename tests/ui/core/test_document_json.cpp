@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string_view>
 
 using namespace lonta;
 
@@ -411,6 +412,46 @@ TEST(DocumentJsonTest, PlainTextsReadWhereverTheirSpecialBytesFall)
             expectReadsStraightAsItsObject<VaultItem>(listed.constData(), kind.readsStraight);
         }
     }
+}
+
+// The texts of a record read straight share one block of memory: each still
+// behaves as a text of its own, changed while the others stay, or kept on
+// after they are gone.
+TEST(DocumentJsonTest, TextsReadStraightAreEachTheirOwn)
+{
+    const QByteArray text
+        = R"({"id":"i1","name":"Mail","notes":"a note long enough to be read sixteen bytes at a time",
+        "password":"pw","type":"login","urls":["https://a.example","https://b.example"],"username":"me"})";
+    std::optional<VaultItem> item = VaultItem::fromPlainText(text);
+    ASSERT_TRUE(item);
+    VaultItem changed = *item;
+    changed.name += QStringLiteral("!");
+    changed.username[0] = u'M';
+    changed.urls[0].replace(QStringLiteral("a."), QStringLiteral("c."));
+    changed.notes.truncate(6);
+    EXPECT_EQ(changed.name, QStringLiteral("Mail!"));
+    EXPECT_EQ(changed.username, QStringLiteral("Me"));
+    EXPECT_EQ(changed.password, QStringLiteral("pw"));
+    EXPECT_EQ(changed.notes, QStringLiteral("a note"));
+    EXPECT_EQ(changed.urls,
+        (QStringList{QStringLiteral("https://c.example"), QStringLiteral("https://b.example")}));
+    EXPECT_EQ(item->name, QStringLiteral("Mail"));
+    EXPECT_EQ(item->username, QStringLiteral("me"));
+    EXPECT_EQ(item->notes, QStringLiteral("a note long enough to be read sixteen bytes at a time"));
+    EXPECT_EQ(item->urls.at(0), QStringLiteral("https://a.example"));
+    // Each ends where it ends, for what reads it up to its terminating zero.
+    EXPECT_EQ(std::u16string_view(reinterpret_cast<const char16_t*>(item->name.utf16())), u"Mail");
+    EXPECT_EQ(std::u16string_view(reinterpret_cast<const char16_t*>(item->password.utf16())), u"pw");
+
+    // The last text left of a record grows over the room the others had, and
+    // beyond it.
+    QString kept = item->name;
+    item.reset();
+    changed = VaultItem();
+    kept.append(QStringLiteral("xyz"));
+    EXPECT_EQ(kept, QStringLiteral("Mailxyz"));
+    kept.append(QString(300, u'w'));
+    EXPECT_EQ(kept, QStringLiteral("Mailxyz") + QString(300, u'w'));
 }
 
 // Numbers read straight only in the form the record writes them; any other
