@@ -56,6 +56,15 @@ struct PasswordHistoryEntry {
     bool operator==(const PasswordHistoryEntry&) const = default;
 };
 
+// The records in a record's lists are made of Qt's shared values, which may
+// be moved in memory as they are: the lists grow without moving each record
+// on its own (a large vault's payments and password histories are read one
+// record at a time).
+} // namespace lonta
+Q_DECLARE_TYPEINFO(lonta::CustomField, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(lonta::PasswordHistoryEntry, Q_RELOCATABLE_TYPE);
+namespace lonta {
+
 // One login, card, identity or note. Fields of the other types stay empty
 // (and are not written unless set).
 struct VaultItem {
@@ -149,6 +158,10 @@ struct Payment {
     QJsonObject toJson() const;
     bool operator==(const Payment&) const = default;
 };
+
+} // namespace lonta
+Q_DECLARE_TYPEINFO(lonta::Payment, Q_RELOCATABLE_TYPE);
+namespace lonta {
 
 struct Subscription {
     QString id;
