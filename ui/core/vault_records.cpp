@@ -408,6 +408,7 @@ struct RawText {
     QByteArrayView raw;
     bool escaped = false;
     bool ascii = true;
+    const QString* common = nullptr; // the program's own text it is, if any: see noteCommon()
 };
 
 // Past the bytes from `at` that a text holds as they are: up to its closing
@@ -538,11 +539,18 @@ const QString* commonText(QByteArrayView raw)
     return nullptr;
 }
 
+// Notes which of the program's own texts a value is, once, for both the
+// reader's passes over it.
+void noteCommon(RawText& text)
+{
+    text.common = !text.escaped && text.ascii ? commonText(text.raw) : nullptr;
+}
+
 // Whether a text is read into a record's shared block (TextPool): the ASCII
 // ones without an escape that are not the program's own.
 bool pooled(const RawText& text)
 {
-    return !text.escaped && text.ascii && !text.raw.isEmpty() && !commonText(text.raw);
+    return !text.escaped && text.ascii && !text.raw.isEmpty() && !text.common;
 }
 
 // One block of memory for the texts of one record that pooled() takes, each
@@ -609,9 +617,8 @@ bool decodeText(const RawText& text, QString& out, TextPool* pool = nullptr)
     out.clear();
     if (!text.escaped) {
         if (text.ascii) {
-            const QString* common = commonText(text.raw);
-            if (common)
-                out = *common;
+            if (text.common)
+                out = *text.common;
             else if (!pool || !pool->take(text.raw, out))
                 out = QString::fromLatin1(text.raw);
             return true;
@@ -737,6 +744,40 @@ QByteArrayView takeNumber(PlainText& t)
 // (an integer up to 2^53 in its digits, any other number in its shortest
 // form): the parser reads such a text as the same value, which keeps its
 // form. Nothing for any other text.
+// Whether a number's text is sure to be the record's own form of its value
+// without writing the value out: a price or an amount as it is usually
+// stored, "12.99" or "-0.5". Such a text has a fraction that does not end
+// in zero, no exponent, no leading zero but the one before the point (and
+// then a first decimal that is not zero), and at most 15 significant
+// digits. Two different decimals of so few digits never read as the same
+// double, so the shortest text of the value read is this one; and with its
+// point within or just before its digits, the fixed form is shorter than the
+// exponent form. Any other text is checked by writing the value.
+bool inShortestDecimalForm(QByteArrayView text)
+{
+    constexpr int kSureDigits = 15;
+    const char* at = text.begin();
+    const char* const end = text.end();
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (at != end && *at == '-')
+        ++at;
+    const char* const whole = at;
+    while (at != end && digit(*at))
+        ++at;
+    const qsizetype wholeDigits = at - whole;
+    if (wholeDigits == 0 || at == end || *at != '.')
+        return false;
+    const bool zeroWhole = *whole == '0';
+    if (zeroWhole && wholeDigits > 1)
+        return false;
+    const char* const fraction = ++at;
+    while (at != end && digit(*at))
+        ++at;
+    const qsizetype fractionDigits = at - fraction;
+    return at == end && fractionDigits > 0 && end[-1] != '0' && !(zeroWhole && *fraction == '0')
+        && (zeroWhole ? 0 : wholeDigits) + fractionDigits <= kSureDigits;
+}
+
 std::optional<double> readNumber(QByteArrayView text)
 {
     constexpr qint64 kExact = qint64(1) << 53;
@@ -754,7 +795,11 @@ std::optional<double> readNumber(QByteArrayView text)
     }
     double d = 0;
     const auto [at, fault] = std::from_chars(begin, end, d);
-    if (fault != std::errc() || at != end || !std::isfinite(d) || (d == std::trunc(d) && std::abs(d) < 0x1p63)
+    if (fault != std::errc() || at != end)
+        return std::nullopt;
+    if (inShortestDecimalForm(text))
+        return d;
+    if (!std::isfinite(d) || (d == std::trunc(d) && std::abs(d) < 0x1p63)
         || QByteArray::number(d, 'g', QLocale::FloatingPointShortest) != text)
         return std::nullopt;
     return d;
@@ -782,6 +827,7 @@ bool takeObjectMembers(PlainText& t, PlainMembers& members)
         case '"':
             if (!takeText(t, m.text))
                 return false;
+            noteCommon(m.text);
             break;
         case '[': {
             const char* close = nestedEnd(t.at, t.end);
@@ -839,6 +885,7 @@ bool takeTexts(QByteArrayView list, QStringList& out)
         RawText raw;
         if (!takeText(t, raw))
             return false;
+        noteCommon(raw);
         if (pooled(raw))
             chars += TextPool::room(raw.raw.size());
         raws.append(raw);

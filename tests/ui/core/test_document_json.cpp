@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string_view>
 
 using namespace lonta;
@@ -483,9 +484,38 @@ TEST(DocumentJsonTest, PlainSubscriptionTextReadsAsItsObject)
         {R"({"price":15 ,"name":"n"})", true},
         {R"({"price":1-2})", false},
         {R"({"payments":[{"amount":12.50}]})", false},
+        {R"({"price":-0.5,"payments":[{"amount":0.25}]})", true},
+        {R"({"price":0.05})", true},
+        {R"({"price":123456789012.125})", true},
+        {R"({"price":0.10})", false},
+        {R"({"price":00.5})", false},
     };
     for (const Case& c : cases)
         expectReadsStraightAsItsObject<Subscription>(c.text, c.readsStraight);
+}
+
+// A decimal reads straight exactly when its text is the shortest that the
+// record writes for its value, however many digits it has on either side of
+// its point (the usual prices and amounts are told apart without writing
+// them out).
+TEST(DocumentJsonTest, DecimalsReadStraightInTheRecordsFormOnly)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const int wholeDigits = int(random() % 17);
+        const int fractionDigits = 1 + int(random() % 17);
+        QByteArray number = i % 2 ? "-" : "";
+        for (int d = 0; d < wholeDigits; ++d)
+            number.append(char('0' + (d == 0 && wholeDigits > 1 ? 1 + random() % 9 : random() % 10)));
+        if (wholeDigits == 0)
+            number.append('0');
+        number.append('.');
+        for (int d = 0; d < fractionDigits; ++d)
+            number.append(char('0' + random() % 10));
+        const bool recordsForm
+            = QByteArray::number(number.toDouble(), 'g', QLocale::FloatingPointShortest) == number;
+        expectReadsStraightAsItsObject<Subscription>(R"({"price":)" + number + "}", recordsForm);
+    }
 }
 
 // A subscription read from an object plain as far as its numbers go writes,
