@@ -47,6 +47,11 @@ void ensure_sodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
+void wipe_bytes(void* data, std::size_t size)
+{
+    sodium_memzero(data, size);
+}
+
 void wipe(std::string& text)
 {
     text.resize(text.capacity());

@@ -40,6 +40,10 @@ inline constexpr std::uint32_t kMaxTimeCost = 64;
 // Initialises libsodium once per process; safe from any thread.
 void ensure_sodium();
 
+// Overwrites `size` bytes at `data` with zeros, in a way the optimiser may
+// not drop although the buffer is released right after.
+void wipe_bytes(void* data, std::size_t size);
+
 // Overwrites the whole buffer of `text` (up to its capacity) with zeros and
 // empties it.
 void wipe(std::string& text);

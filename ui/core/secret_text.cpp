@@ -1,12 +1,14 @@
 #include "secret_text.h"
 
+#include "vault/crypto.h"
+
 namespace lonta {
 
 void wipeBytes(void* data, std::size_t size)
 {
-    volatile auto* p = static_cast<volatile unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        p[i] = 0;
+    // The cryptography library's own, as fast as clearing memory gets: a
+    // decrypted document's megabytes are wiped while the first page is made.
+    vault::wipe_bytes(data, size);
 }
 
 namespace {
