@@ -217,15 +217,17 @@ public:
     void handOut() { announce(kHandedOut); }
     // The owner takes slices too, after handOut, until none are left.
     void pitchIn() { help(*m_shared); }
-    // Likewise, but only the first `within` slices, until `enough` (asked
-    // before each) is true. While none of them is left to take, it waits
-    // for those still read elsewhere, asking `enough` again: which may read
-    // one again that runs late (SliceTask::settled). Not a slice after them
-    // is taken meanwhile, so that `enough` is known as soon as it holds.
+    // Likewise, the first `within` slices first, until `enough` (asked
+    // before each slice) is true: which may read one of them again that
+    // runs late (SliceTask::settled). While none of them is left to take,
+    // it takes the next one after them rather than wait for those still
+    // read elsewhere: a thread that waits by spinning on a core that a
+    // reader shares takes half of that core from the reader. With none
+    // left at all, it waits.
     template <typename Enough> void pitchInUntil(Enough enough, std::size_t within)
     {
         while (!enough())
-            if (!m_shared->takeOneOf(within))
+            if (!m_shared->takeOneOf(within) && !m_shared->takeOne())
                 std::this_thread::yield();
     }
 

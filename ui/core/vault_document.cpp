@@ -305,8 +305,9 @@ std::optional<VaultDocument> openInSlices(const QByteArray& text, const Document
     // The subscriptions, fewer than the items, are joined first: the
     // document but for its items can then be made, and work started from it,
     // while the items are still being read. Meanwhile this thread reads
-    // their slices too, the first handed out, rather than wait; not an
-    // item's, which would keep it from joining them for as long as it reads.
+    // their slices too, the first handed out; once none of them is left to
+    // take, the items' slices one at a time, rather than spin beside the
+    // threads still reading them.
     std::optional<Slice<SubscriptionList>> subscriptionList;
     if (subscriptions) {
         crew.pitchInUntil(

@@ -144,8 +144,8 @@ protected:
     std::vector<Job> jobs;
 };
 
-// The owner waiting for the first slices takes none after them, and reads
-// again one of them that stands still, rather than wait for it.
+// The owner waiting for the first slices reads again one of them that stands
+// still and runs late, rather than wait for it or take any after them.
 TEST_F(CrewHeldByTheFirstSlice, TheOwnerWaitsForTheFirstSlicesAloneReadingAStuckOneAgain)
 {
     // The second, read here, sets the pace the first is late by.
@@ -161,22 +161,16 @@ TEST_F(CrewHeldByTheFirstSlice, TheOwnerWaitsForTheFirstSlicesAloneReadingAStuck
     EXPECT_EQ(kept, 1);
 }
 
-// Nothing among them left to take, the owner waits for them: it takes none
-// after them meanwhile (the helper, held by the first, could not have read
-// any of those).
-TEST_F(CrewHeldByTheFirstSlice, TheOwnerWaitingForTheFirstSlicesTakesNoneAfterThem)
+// Nothing among them left to take, the owner reads the slices after them
+// meanwhile rather than spin, and once they set a pace, reads the one that
+// stands still again.
+TEST_F(CrewHeldByTheFirstSlice, TheOwnerWaitingForTheFirstSlicesReadsLaterOnesMeanwhile)
 {
-    bool takenWhileWaiting = false;
-    crew.pitchInUntil(
-        [&] {
-            bool later = false;
-            for (std::size_t i = 1; i < jobs.size(); ++i)
-                later = later || jobs[i].done();
-            takenWhileWaiting = takenWhileWaiting || (later && !jobs[0].done());
-            return jobs[0].settled();
-        },
-        1);
-    EXPECT_FALSE(takenWhileWaiting);
-    EXPECT_EQ(jobs[0].get(), 1) << "no pace yet to be late by: waited for";
+    crew.pitchInUntil([&] { return jobs[0].settled(); }, 1);
+    EXPECT_EQ(jobs[0].get(), 2) << "read again here, once the later ones set the pace";
+    EXPECT_FALSE(stuck->ended);
+    EXPECT_TRUE(jobs[1].done()) << "read while the first stood still";
     crew.pitchIn();
+    for (std::size_t i = 1; i < jobs.size(); ++i)
+        EXPECT_EQ(jobs[i].get(), 10);
 }
