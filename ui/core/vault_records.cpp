@@ -740,10 +740,6 @@ QByteArrayView takeNumber(PlainText& t)
     return QByteArrayView(begin, t.at);
 }
 
-// The value of a number written exactly as the record writes its double
-// (an integer up to 2^53 in its digits, any other number in its shortest
-// form): the parser reads such a text as the same value, which keeps its
-// form. Nothing for any other text.
 // Whether a number's text is sure to be the record's own form of its value
 // without writing the value out: a price or an amount as it is usually
 // stored, "12.99" or "-0.5". Such a text has a fraction that does not end
@@ -778,6 +774,10 @@ bool inShortestDecimalForm(QByteArrayView text)
         && (zeroWhole ? 0 : wholeDigits) + fractionDigits <= kSureDigits;
 }
 
+// The value of a number written exactly as the record writes its double
+// (an integer up to 2^53 in its digits, any other number in its shortest
+// form): the parser reads such a text as the same value, which keeps its
+// form. Nothing for any other text.
 std::optional<double> readNumber(QByteArrayView text)
 {
     constexpr qint64 kExact = qint64(1) << 53;
