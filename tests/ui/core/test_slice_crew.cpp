@@ -148,7 +148,11 @@ protected:
 // still and runs late, rather than wait for it or take any after them.
 TEST_F(CrewHeldByTheFirstSlice, TheOwnerWaitsForTheFirstSlicesAloneReadingAStuckOneAgain)
 {
-    // The second, read here, sets the pace the first is late by.
+    // The second, read here, sets the pace the first is late by. The first
+    // stands still long enough before to be late by any pace the second
+    // sets, however slowly the second is read on a busy machine: an owner
+    // that found it not late yet would take a later slice meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     crew.pitchInUntil([&] { return jobs[0].settled() && jobs[1].settled(); }, 2);
     EXPECT_TRUE(jobs[0].done());
     EXPECT_FALSE(stuck->ended) << "read again here, without waiting";
