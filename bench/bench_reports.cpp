@@ -52,6 +52,40 @@ void BM_DashboardFigures(benchmark::State& state)
 }
 BENCHMARK(BM_DashboardFigures)->Unit(benchmark::kMillisecond);
 
+// The subscriptions' figures as an unlock makes them on the thread that
+// opens the vault, between reading the subscriptions and handing the
+// document over: straight from the list (0), or from the parts worked out
+// beforehand for each run of 50 as it was read, joined here (1).
+void BM_SubscriptionFigures(benchmark::State& state)
+{
+    ScopedClock clock(benchNow());
+    const VaultDocument& document = bench::defaultLargeDocument();
+    const SubscriptionList& subscriptions = document.subscriptions();
+    const QDate today = Clock::today();
+    std::vector<SubscriptionParts> runs;
+    for (qsizetype first = 0; first < subscriptions.size(); first += 50) {
+        SubscriptionList run;
+        for (qsizetype i = first; i < std::min(first + 50, subscriptions.size()); ++i)
+            run.appendShared(subscriptions, i);
+        runs.push_back(subscriptionParts(run, today));
+    }
+    const bool fromParts = state.range(0) != 0;
+    for (auto _ : state) {
+        SubscriptionFigures figures;
+        if (fromParts) {
+            SubscriptionParts parts;
+            parts.today = today;
+            for (const SubscriptionParts& run : runs)
+                parts.append(run);
+            figures = subscriptionFigures(subscriptions, document.settings(), parts);
+        } else {
+            figures = subscriptionFigures(subscriptions, document.settings(), today);
+        }
+        benchmark::DoNotOptimize(figures.figures.monthlySpend);
+    }
+}
+BENCHMARK(BM_SubscriptionFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The security page's list with every section open.
 void BM_SecurityRowsAllOpen(benchmark::State& state)
 {

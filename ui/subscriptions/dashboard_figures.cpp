@@ -43,6 +43,55 @@ QDate lastOfMonth(QDate day)
     return QDate(day.year(), day.month(), day.daysInMonth());
 }
 
+QDate firstProjectedMonth(QDate today)
+{
+    return QDate(today.year(), today.month(), 1).addMonths(1);
+}
+
+// The charges of the live subscriptions from `first` to `last`, by
+// subscription, then date.
+QList<UpcomingPayment> chargesBetween(const SubscriptionList& subscriptions, QDate first, QDate last)
+{
+    QList<UpcomingPayment> charges;
+    for (qsizetype i = 0; i < subscriptions.size(); ++i) {
+        for (const QDate date : occurrencesBetween(subscriptions.at(i), first, last))
+            charges.append({i, date});
+    }
+    return charges;
+}
+
+void byDate(QList<UpcomingPayment>& charges)
+{
+    std::stable_sort(charges.begin(), charges.end(),
+        [](const UpcomingPayment& a, const UpcomingPayment& b) { return a.date < b.date; });
+}
+
+// The twelve bars of the spending chart: the payments of the last six
+// months, the current one including what is still due in it (`leftThisMonth`),
+// then six months projected from the live schedules and prices.
+QList<MonthTotal> spendingSeries(const SubscriptionList& subscriptions, const Settings& settings,
+    const SubscriptionParts& parts, double leftThisMonth)
+{
+    QList<MonthTotal> series = monthTotals(subscriptions, settings, parts.paid, parts.today, kActualMonths);
+    if (!series.isEmpty())
+        series.last().total += leftThisMonth;
+
+    const QDate firstProjected = firstProjectedMonth(parts.today);
+    double totals[kProjectedMonths] = {};
+    qsizetype priced = -1;
+    double price = 0;
+    for (const SubscriptionParts::Charge& charge : parts.projected) {
+        if (charge.subscription != priced) {
+            priced = charge.subscription;
+            price = priceInBase(subscriptions.at(priced), settings);
+        }
+        totals[charge.month] += price;
+    }
+    for (int t = 0; t < kProjectedMonths; ++t)
+        series.append({monthKey(firstProjected.addMonths(t)), totals[t], true});
+    return series;
+}
+
 } // namespace
 
 QString greetingKey(int hour)
@@ -58,43 +107,9 @@ QString greetingKey(int hour)
 
 QList<UpcomingPayment> upcomingPayments(const SubscriptionList& subscriptions, QDate first, QDate last)
 {
-    QList<UpcomingPayment> upcoming;
-    for (qsizetype i = 0; i < subscriptions.size(); ++i) {
-        for (const QDate date : occurrencesBetween(subscriptions.at(i), first, last))
-            upcoming.append({i, date});
-    }
-    std::stable_sort(upcoming.begin(), upcoming.end(),
-        [](const UpcomingPayment& a, const UpcomingPayment& b) { return a.date < b.date; });
+    QList<UpcomingPayment> upcoming = chargesBetween(subscriptions, first, last);
+    byDate(upcoming);
     return upcoming;
-}
-
-QList<MonthTotal> spendingSeries(
-    const SubscriptionList& subscriptions, const Settings& settings, double leftThisMonth)
-{
-    QList<MonthTotal> series = monthlyPaymentTotals(subscriptions, settings, kActualMonths);
-    if (!series.isEmpty())
-        series.last().total += leftThisMonth;
-
-    const QDate today = Clock::today();
-    const QDate firstProjected = QDate(today.year(), today.month(), 1).addMonths(1);
-    const QDate lastProjected = lastOfMonth(firstProjected.addMonths(kProjectedMonths - 1));
-    double totals[kProjectedMonths] = {};
-    // One walk per subscription over all six months, counted into its month.
-    for (const Subscription& subscription : subscriptions) {
-        const QList<QDate> dates = occurrencesBetween(subscription, firstProjected, lastProjected);
-        if (dates.isEmpty())
-            continue;
-        const double price = priceInBase(subscription, settings);
-        for (const QDate date : dates) {
-            const int slot
-                = (date.year() - firstProjected.year()) * 12 + (date.month() - firstProjected.month());
-            if (slot >= 0 && slot < kProjectedMonths)
-                totals[slot] += price;
-        }
-    }
-    for (int t = 0; t < kProjectedMonths; ++t)
-        series.append({monthKey(firstProjected.addMonths(t)), totals[t], true});
-    return series;
 }
 
 QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const SecurityReport& security)
@@ -124,19 +139,69 @@ QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const Secur
     return alerts;
 }
 
+void SubscriptionParts::append(const SubscriptionParts& next)
+{
+    const qsizetype shift = count;
+    count += next.count;
+    live.insert(live.end(), next.live.begin(), next.live.end());
+    upcoming.reserve(upcoming.size() + next.upcoming.size());
+    for (const UpcomingPayment& charge : next.upcoming)
+        upcoming.append({charge.subscription + shift, charge.date});
+    projected.reserve(projected.size() + next.projected.size());
+    for (const Charge& charge : next.projected)
+        projected.push_back({charge.subscription + shift, charge.month});
+    paid.reserve(paid.size() + next.paid.size());
+    for (const PaymentInMonth& payment : next.paid)
+        paid.push_back({payment.subscription + shift, payment.payment, payment.month});
+}
+
+SubscriptionParts subscriptionParts(const SubscriptionList& subscriptions, QDate today)
+{
+    SubscriptionParts parts;
+    parts.today = today;
+    parts.count = subscriptions.size();
+    parts.live.reserve(subscriptions.size());
+    for (const Subscription& subscription : subscriptions)
+        parts.live.push_back(isLive(subscription));
+    parts.upcoming = chargesBetween(subscriptions, today, today.addDays(kUpcomingDays));
+
+    // One walk per subscription over all the projected months, each charge
+    // counted into its month.
+    const QDate firstProjected = firstProjectedMonth(today);
+    const QDate lastProjected = lastOfMonth(firstProjected.addMonths(kProjectedMonths - 1));
+    for (qsizetype i = 0; i < subscriptions.size(); ++i) {
+        for (const QDate date : occurrencesBetween(subscriptions.at(i), firstProjected, lastProjected)) {
+            const int month
+                = (date.year() - firstProjected.year()) * 12 + (date.month() - firstProjected.month());
+            if (month >= 0 && month < kProjectedMonths)
+                parts.projected.push_back({i, month});
+        }
+    }
+    parts.paid = paymentsInMonths(subscriptions, today, kActualMonths);
+    return parts;
+}
+
 SubscriptionFigures subscriptionFigures(
     const SubscriptionList& subscriptions, const Settings& settings, QDate today)
 {
+    return subscriptionFigures(subscriptions, settings, subscriptionParts(subscriptions, today));
+}
+
+SubscriptionFigures subscriptionFigures(
+    const SubscriptionList& subscriptions, const Settings& settings, const SubscriptionParts& parts)
+{
     SubscriptionFigures partial;
     DashboardFigures& figures = partial.figures;
+    const QDate today = parts.today;
     const QDate monthEnd = lastOfMonth(today);
     figures.today = today;
 
     QList<CategoryTotal> categories;
     QHash<QString, qsizetype> categoryAt;
-    for (const Subscription& subscription : subscriptions) {
-        if (!isLive(subscription))
+    for (qsizetype i = 0; i < subscriptions.size(); ++i) {
+        if (!parts.live[i])
             continue;
+        const Subscription& subscription = subscriptions.at(i);
         ++figures.liveCount;
         const double monthly = monthlyInBase(subscription, settings);
         figures.monthlySpend += monthly;
@@ -159,7 +224,8 @@ SubscriptionFigures subscriptionFigures(
         [](const CategoryTotal& a, const CategoryTotal& b) { return a.total > b.total; });
     figures.byCategory = std::move(categories);
 
-    figures.upcoming = upcomingPayments(subscriptions, today, today.addDays(kUpcomingDays));
+    figures.upcoming = parts.upcoming;
+    byDate(figures.upcoming);
     for (const UpcomingPayment& payment : figures.upcoming) {
         if (payment.date > monthEnd)
             break;
@@ -167,7 +233,7 @@ SubscriptionFigures subscriptionFigures(
         ++figures.paymentsThisMonth;
     }
 
-    figures.series = spendingSeries(subscriptions, settings, figures.leftThisMonth);
+    figures.series = spendingSeries(subscriptions, settings, parts, figures.leftThisMonth);
     return partial;
 }
 

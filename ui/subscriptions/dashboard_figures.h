@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace lonta {
 
@@ -73,12 +74,6 @@ QString greetingKey(int hour);
 // The payments of the live subscriptions from `first` to `last`, by date.
 QList<UpcomingPayment> upcomingPayments(const SubscriptionList& subscriptions, QDate first, QDate last);
 
-// The twelve bars of the spending chart: the payments of the last six
-// months, the current one including what is still due in it (`leftThisMonth`),
-// then six months projected from today's live schedules and prices.
-QList<MonthTotal> spendingSeries(
-    const SubscriptionList& subscriptions, const Settings& settings, double leftThisMonth);
-
 QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const SecurityReport& security);
 
 // The figures of the subscriptions alone on `today`: every one but the item
@@ -90,6 +85,34 @@ struct SubscriptionFigures {
 };
 SubscriptionFigures subscriptionFigures(
     const SubscriptionList& subscriptions, const Settings& settings, QDate today);
+
+// What those figures take from each subscription of a list on one day, the
+// settings aside: which are live, their charges in the coming days and the
+// projected months, and their payments in the chart's months. Worked out
+// wherever a list is at hand (an opening, for each run of subscriptions as
+// it reads them) and joined end to end, it leaves the figures to sum what
+// they need, in the subscriptions' own order, as they do from the list.
+struct SubscriptionParts {
+    struct Charge {
+        qsizetype subscription;
+        int month; // of the projected months, 0 the first
+    };
+
+    QDate today;
+    qsizetype count = 0; // subscriptions
+    std::vector<char> live;
+    QList<UpcomingPayment> upcoming; // by subscription, then date
+    std::vector<Charge> projected; // likewise
+    std::vector<PaymentInMonth> paid;
+
+    // `next` of the subscriptions that follow these, on the same day.
+    void append(const SubscriptionParts& next);
+};
+SubscriptionParts subscriptionParts(const SubscriptionList& subscriptions, QDate today);
+// From the parts of these very subscriptions, on the day they were worked
+// out for.
+SubscriptionFigures subscriptionFigures(
+    const SubscriptionList& subscriptions, const Settings& settings, const SubscriptionParts& parts);
 
 // The card totals of `items`, largest first: a walk over every item.
 QList<CardTotal> cardTotals(const SubscriptionFigures& partial, const ItemList& items);

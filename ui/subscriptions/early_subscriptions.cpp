@@ -35,9 +35,14 @@ struct EarlySubscriptions::Run {
     SubscriptionList subscriptions;
     qsizetype first = 0;
     std::optional<SubscriptionList> rolled; // nothing when none was due
+    SubscriptionParts parts; // of the run as rolled over, on the day of the work
+
+    const SubscriptionList& after() const { return rolled ? *rolled : subscriptions; }
 };
 
 namespace {
+
+using Tiles = std::vector<const EarlySubscriptions::Run*>;
 
 // Whether `run` holds the very records of `base` from `at` on.
 bool runFits(const EarlySubscriptions::Run& run, const SubscriptionList& base, qsizetype at)
@@ -51,13 +56,13 @@ bool runFits(const EarlySubscriptions::Run& run, const SubscriptionList& base, q
     return true;
 }
 
-// The rollover of `base` at `now`, from runs that rolled over its very
-// records when they lie end to end over all of it; else worked out here.
-// (An opening that started over leaves runs of records it dropped.)
-std::optional<SubscriptionList> rolledOver(const SubscriptionList& base, Runs runs, const QDateTime& now)
+// The runs that rolled over the very records of `base`, in order, when they
+// lie end to end over all of it; else nothing. (An opening that started
+// over leaves runs of records it dropped.)
+std::optional<Tiles> tilesOf(const SubscriptionList& base, Runs& runs)
 {
     std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a->first < b->first; });
-    std::vector<const EarlySubscriptions::Run*> tiles;
+    Tiles tiles;
     qsizetype at = 0;
     for (auto run = runs.begin(); at < base.size();) {
         while (run != runs.end() && (*run)->first < at)
@@ -65,16 +70,23 @@ std::optional<SubscriptionList> rolledOver(const SubscriptionList& base, Runs ru
         while (run != runs.end() && (*run)->first == at && !runFits(**run, base, at))
             ++run;
         if (run == runs.end() || (*run)->first != at)
-            return rollOverDue(base, now);
+            return std::nullopt;
         tiles.push_back(run->get());
         at += (*run)->subscriptions.size();
     }
+    return tiles;
+}
+
+// The rollover the tiles make, of a list of `size`; nothing when none of
+// them was due.
+std::optional<SubscriptionList> joinedRollover(const Tiles& tiles, qsizetype size)
+{
     if (std::none_of(tiles.begin(), tiles.end(), [](const auto* tile) { return tile->rolled.has_value(); }))
         return std::nullopt;
     SubscriptionList rolled;
-    rolled.reserve(base.size());
+    rolled.reserve(size);
     for (const auto* tile : tiles)
-        rolled.append(tile->rolled ? *tile->rolled : tile->subscriptions);
+        rolled.append(tile->after());
     return rolled;
 }
 
@@ -88,7 +100,9 @@ EarlySubscriptions::EarlySubscriptions(QDateTime now)
 
 void EarlySubscriptions::sliced(const SubscriptionList& subscriptions, qsizetype first)
 {
-    auto run = std::make_shared<const Run>(Run{subscriptions, first, rollOverDue(subscriptions, m_now)});
+    Run made{subscriptions, first, rollOverDue(subscriptions, m_now), {}};
+    made.parts = subscriptionParts(made.after(), m_today);
+    auto run = std::make_shared<const Run>(std::move(made));
     const std::scoped_lock lock(m_mutex);
     m_runs.push_back(std::move(run));
 }
@@ -108,9 +122,19 @@ void EarlySubscriptions::start(const VaultDocument& withoutItems)
     // waits for the figures.
     Result result;
     result.base = withoutItems.subscriptions();
-    result.rolled = rolledOver(result.base, runs, m_now);
+    std::optional<SubscriptionParts> parts;
+    if (const auto tiles = tilesOf(result.base, runs)) {
+        result.rolled = joinedRollover(*tiles, result.base.size());
+        parts.emplace().today = m_today;
+        for (const auto* tile : *tiles)
+            parts->append(tile->parts);
+    } else {
+        result.rolled = rollOverDue(result.base, m_now);
+    }
     result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
-    result.figures = subscriptionFigures(result.after.subscriptions(), result.after.settings(), m_today);
+    const SubscriptionList& after = result.after.subscriptions();
+    result.figures = parts ? subscriptionFigures(after, result.after.settings(), *parts)
+                           : subscriptionFigures(after, result.after.settings(), m_today);
     promise.set_value(std::move(result));
 }
 

@@ -17,9 +17,9 @@ class VaultStore;
 
 // What an unlock works out from the subscriptions before its store exists,
 // on the threads that open the vault while the items are still being read:
-// the rollover of the charges that fell due (of a large vault's
-// subscriptions, run by run as they are read), and the dashboard's figures
-// of the subscriptions as they stand after it. Handed to the store, the
+// the rollover of the charges that fell due, and the dashboard's figures of
+// the subscriptions as they stand after it (of a large vault's
+// subscriptions, both run by run as they are read, but for the sums). Handed to the store, the
 // session takes the rollover over and the dashboard the figures, each only
 // for the very subscriptions they were worked out from; the work is done
 // before the document it comes with. The moment it works at is fixed when it
@@ -36,9 +36,10 @@ public:
     explicit EarlySubscriptions(QDateTime now);
 
     // A run of an opening's subscriptions as it is read, with the position
-    // of its first (OpeningHooks::subscriptionsSliced): its rollover is
-    // worked out there and then, on the thread that read it, and start()
-    // takes it for those very records. Any thread, several at once.
+    // of its first (OpeningHooks::subscriptionsSliced): its rollover and
+    // what the figures take from it (SubscriptionParts) are worked out there
+    // and then, on the thread that read it, and start() takes them for those
+    // very records. Any thread, several at once.
     void sliced(const SubscriptionList& subscriptions, qsizetype first);
     // From the document of an opening but for its items (OpeningHooks::restRead),
     // worked out on the calling thread. Any thread; a later call replaces an

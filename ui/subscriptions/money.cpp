@@ -193,10 +193,35 @@ double totalPaid(const Subscription& subscription, const Settings& settings)
 QList<MonthTotal> monthlyPaymentTotals(
     const SubscriptionList& subscriptions, const Settings& settings, int months)
 {
+    const QDate today = Clock::today();
+    return monthTotals(
+        subscriptions, settings, paymentsInMonths(subscriptions, today, months), today, months);
+}
+
+std::vector<PaymentInMonth> paymentsInMonths(const SubscriptionList& subscriptions, QDate today, int months)
+{
+    std::vector<PaymentInMonth> found;
+    if (months <= 0)
+        return found;
+    const int firstIndex = today.year() * 12 + today.month() - months;
+    for (qsizetype s = 0; s < subscriptions.size(); ++s) {
+        const QList<Payment>& payments = subscriptions.at(s).payments;
+        for (qsizetype p = 0; p < payments.size(); ++p) {
+            const int month = monthIndexOf(payments.at(p).date);
+            const int slot = month - firstIndex;
+            if (month >= 0 && slot >= 0 && slot < months)
+                found.push_back({s, p, slot});
+        }
+    }
+    return found;
+}
+
+QList<MonthTotal> monthTotals(const SubscriptionList& subscriptions, const Settings& settings,
+    const std::vector<PaymentInMonth>& payments, QDate today, int months)
+{
     QList<MonthTotal> result;
     if (months <= 0)
         return result;
-    const QDate today = Clock::today();
     const QDate currentMonth(today.year(), today.month(), 1);
     result.reserve(months);
     for (int t = 0; t < months; ++t) {
@@ -205,18 +230,10 @@ QList<MonthTotal> monthlyPaymentTotals(
         month.key = QStringLiteral("%1-%2").arg(first.year()).arg(first.month(), 2, 10, QLatin1Char('0'));
         result.append(month);
     }
-    // A payment counts in the month its date starts with ("2025-03-…").
-    const QDate oldest = currentMonth.addMonths(1 - months);
-    const int firstIndex = oldest.year() * 12 + oldest.month() - 1;
     BaseConverter inBase(settings);
-    for (const auto& sub : subscriptions) {
-        for (const auto& payment : sub.payments) {
-            const int month = monthIndexOf(payment.date);
-            const int slot = month - firstIndex;
-            if (month < 0 || slot < 0 || slot >= months)
-                continue;
-            result[slot].total += finiteOrZero(inBase(finiteOrZero(payment.amount), payment.currency));
-        }
+    for (const PaymentInMonth& at : payments) {
+        const Payment& payment = subscriptions.at(at.subscription).payments.at(at.payment);
+        result[at.month].total += finiteOrZero(inBase(finiteOrZero(payment.amount), payment.currency));
     }
     return result;
 }

@@ -2,9 +2,11 @@
 
 #include "vault_records.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace lonta {
 
@@ -45,6 +47,19 @@ struct MonthTotal {
 // current one; oldest first.
 QList<MonthTotal> monthlyPaymentTotals(
     const SubscriptionList& subscriptions, const Settings& settings, int months);
+
+// The same in two steps, the first of which needs no settings: which
+// payments fall in the `months` months that end with the month of `today`
+// (by the month their date starts with, "2025-03-…"), in the order of the
+// subscriptions and their payments; then their sums, added in that order.
+struct PaymentInMonth {
+    qsizetype subscription; // position in the list
+    qsizetype payment; // position in its payments
+    int month; // 0 for the oldest
+};
+std::vector<PaymentInMonth> paymentsInMonths(const SubscriptionList& subscriptions, QDate today, int months);
+QList<MonthTotal> monthTotals(const SubscriptionList& subscriptions, const Settings& settings,
+    const std::vector<PaymentInMonth>& payments, QDate today, int months);
 
 // Three ASCII letters, in either case.
 bool isCurrencyCode(const QString& code);

@@ -1,6 +1,7 @@
 // The background jobs of an open vault: the rollover and the reminder scan,
 // on hand-moved timers and a hand-set clock.
 
+#include "dashboard_figures.h"
 #include "early_subscriptions.h"
 #include "fakes_bridge.h"
 #include "fakes_notifications.h"
@@ -162,18 +163,43 @@ TEST_F(SessionJobs, TheRolloverWorkedOutAheadIsAppliedAtOnce)
     EXPECT_EQ(sub("late").payments.size(), 1);
 }
 
-// A large vault's subscriptions are rolled over run by run as they are read.
-// Joined, the runs give what the whole list's rollover gives, and a run of
-// records that are not the list's own (an opening that started over) is
-// never taken for them.
-TEST_F(SessionJobs, RunsRolledOverAsTheyAreReadMakeTheWholeRollover)
+// A large vault's subscriptions are rolled over, and what the dashboard's
+// figures take from them worked out, run by run as they are read. Joined,
+// the runs give what the whole list gives, to the last bit of every sum, and
+// a run of records that are not the list's own (an opening that started
+// over) is never taken for them.
+TEST_F(SessionJobs, RunsWorkedOutAsTheyAreReadMakeTheWholeRolloverAndFigures)
 {
     SubscriptionList base;
     for (int i = 0; i < 6; ++i) {
         const QByteArray id = "s" + QByteArray::number(i);
-        base.append(
-            monthly(id.constData(), i % 2 ? QStringLiteral("2025-04-01") : QStringLiteral("2025-01-07")));
+        Subscription s
+            = monthly(id.constData(), i % 2 ? QStringLiteral("2025-04-01") : QStringLiteral("2025-01-07"));
+        // Sums whose last bits tell the order they were added in.
+        s.price = 0.1 + 0.37 * i;
+        s.currency = i % 3 ? QStringLiteral("USD") : QStringLiteral("EUR");
+        s.category = i % 2 ? QStringLiteral("Music") : QStringLiteral("Video");
+        s.cardId = i < 4 ? QStringLiteral("card") : QString();
+        base.append(s);
     }
+    const auto expectFigures
+        = [&](const SubscriptionFigures& early, const VaultDocument& after, const char* what) {
+              const SubscriptionFigures own
+                  = subscriptionFigures(after.subscriptions(), after.settings(), now().toLocalTime().date());
+              const DashboardFigures& a = early.figures;
+              const DashboardFigures& b = own.figures;
+              EXPECT_EQ(a.today, b.today) << what;
+              EXPECT_EQ(a.liveCount, b.liveCount) << what;
+              EXPECT_EQ(a.monthlySpend, b.monthlySpend) << what;
+              EXPECT_EQ(a.upcoming, b.upcoming) << what;
+              EXPECT_EQ(a.leftThisMonth, b.leftThisMonth) << what;
+              EXPECT_EQ(a.paymentsThisMonth, b.paymentsThisMonth) << what;
+              EXPECT_EQ(a.byCategory, b.byCategory) << what;
+              EXPECT_EQ(a.series, b.series) << what;
+              EXPECT_EQ(early.byCardId, own.byCardId) << what;
+              EXPECT_FALSE(b.upcoming.isEmpty()) << what;
+              EXPECT_GT(b.series.first().total + b.series.last().total, 0) << what;
+          };
     const auto part = [](const SubscriptionList& from, qsizetype first, qsizetype last) {
         SubscriptionList run;
         for (qsizetype i = first; i < last; ++i)
@@ -219,6 +245,7 @@ TEST_F(SessionJobs, RunsRolledOverAsTheyAreReadMakeTheWholeRollover)
             }
         }
         EXPECT_TRUE(result.after.subscriptions().isSharedWith(rolled)) << c.what;
+        expectFigures(result.figures, result.after, c.what);
     }
 
     // Nothing due in any run: nothing rolled over.
@@ -228,6 +255,7 @@ TEST_F(SessionJobs, RunsRolledOverAsTheyAreReadMakeTheWholeRollover)
     early->sliced(part(current, 1, 2), 1);
     early->start(VaultDocument().withSubscriptions(current));
     EXPECT_FALSE(early->result().get().rolled);
+    expectFigures(early->result().get().figures, early->result().get().after, "nothing due");
 }
 
 TEST_F(SessionJobs, AChangeMadeWhileTheRolloverWorksIsKept)
