@@ -77,7 +77,7 @@ void BM_SubscriptionFigures(benchmark::State& state)
             parts.today = today;
             for (const SubscriptionParts& run : runs)
                 parts.append(run);
-            figures = subscriptionFigures(subscriptions, document.settings(), parts);
+            figures = subscriptionFigures(subscriptions, document.settings(), std::move(parts));
         } else {
             figures = subscriptionFigures(subscriptions, document.settings(), today);
         }

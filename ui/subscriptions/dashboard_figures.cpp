@@ -169,6 +169,7 @@ SubscriptionParts subscriptionParts(const SubscriptionList& subscriptions, QDate
     // counted into its month.
     const QDate firstProjected = firstProjectedMonth(today);
     const QDate lastProjected = lastOfMonth(firstProjected.addMonths(kProjectedMonths - 1));
+    parts.projected.reserve(subscriptions.size() * kProjectedMonths);
     for (qsizetype i = 0; i < subscriptions.size(); ++i) {
         for (const QDate date : occurrencesBetween(subscriptions.at(i), firstProjected, lastProjected)) {
             const int month
@@ -188,7 +189,7 @@ SubscriptionFigures subscriptionFigures(
 }
 
 SubscriptionFigures subscriptionFigures(
-    const SubscriptionList& subscriptions, const Settings& settings, const SubscriptionParts& parts)
+    const SubscriptionList& subscriptions, const Settings& settings, SubscriptionParts parts)
 {
     SubscriptionFigures partial;
     DashboardFigures& figures = partial.figures;
@@ -224,7 +225,7 @@ SubscriptionFigures subscriptionFigures(
         [](const CategoryTotal& a, const CategoryTotal& b) { return a.total > b.total; });
     figures.byCategory = std::move(categories);
 
-    figures.upcoming = parts.upcoming;
+    figures.upcoming = std::move(parts.upcoming);
     byDate(figures.upcoming);
     for (const UpcomingPayment& payment : figures.upcoming) {
         if (payment.date > monthEnd)

@@ -112,7 +112,7 @@ SubscriptionParts subscriptionParts(const SubscriptionList& subscriptions, QDate
 // From the parts of these very subscriptions, on the day they were worked
 // out for.
 SubscriptionFigures subscriptionFigures(
-    const SubscriptionList& subscriptions, const Settings& settings, const SubscriptionParts& parts);
+    const SubscriptionList& subscriptions, const Settings& settings, SubscriptionParts parts);
 
 // The card totals of `items`, largest first: a walk over every item.
 QList<CardTotal> cardTotals(const SubscriptionFigures& partial, const ItemList& items);

@@ -133,7 +133,7 @@ void EarlySubscriptions::start(const VaultDocument& withoutItems)
     }
     result.after = result.rolled ? withoutItems.withSubscriptions(*result.rolled) : withoutItems;
     const SubscriptionList& after = result.after.subscriptions();
-    result.figures = parts ? subscriptionFigures(after, result.after.settings(), *parts)
+    result.figures = parts ? subscriptionFigures(after, result.after.settings(), std::move(*parts))
                            : subscriptionFigures(after, result.after.settings(), m_today);
     promise.set_value(std::move(result));
 }

@@ -204,13 +204,17 @@ std::vector<PaymentInMonth> paymentsInMonths(const SubscriptionList& subscriptio
     if (months <= 0)
         return found;
     const int firstIndex = today.year() * 12 + today.month() - months;
+    qsizetype all = 0;
+    for (const Subscription& subscription : subscriptions)
+        all += subscription.payments.size();
+    found.reserve(all);
     for (qsizetype s = 0; s < subscriptions.size(); ++s) {
         const QList<Payment>& payments = subscriptions.at(s).payments;
         for (qsizetype p = 0; p < payments.size(); ++p) {
             const int month = monthIndexOf(payments.at(p).date);
             const int slot = month - firstIndex;
             if (month >= 0 && slot >= 0 && slot < months)
-                found.push_back({s, p, slot});
+                found.push_back({s, int(p), slot});
         }
     }
     return found;

@@ -54,7 +54,7 @@ QList<MonthTotal> monthlyPaymentTotals(
 // subscriptions and their payments; then their sums, added in that order.
 struct PaymentInMonth {
     qsizetype subscription; // position in the list
-    qsizetype payment; // position in its payments
+    int payment; // position in its payments
     int month; // 0 for the oldest
 };
 std::vector<PaymentInMonth> paymentsInMonths(const SubscriptionList& subscriptions, QDate today, int months);
