@@ -191,6 +191,7 @@ SubscriptionFigures subscriptionFigures(
 SubscriptionFigures subscriptionFigures(
     const SubscriptionList& subscriptions, const Settings& settings, SubscriptionParts parts)
 {
+    Q_ASSERT(parts.count == subscriptions.size());
     SubscriptionFigures partial;
     DashboardFigures& figures = partial.figures;
     const QDate today = parts.today;
