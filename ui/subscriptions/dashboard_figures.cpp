@@ -141,8 +141,7 @@ QList<DashboardAlert> dashboardAlerts(const VaultDocument& document, const Secur
 
 void SubscriptionParts::append(const SubscriptionParts& next)
 {
-    const qsizetype shift = count;
-    count += next.count;
+    const qsizetype shift = qsizetype(live.size());
     live.insert(live.end(), next.live.begin(), next.live.end());
     upcoming.reserve(upcoming.size() + next.upcoming.size());
     for (const UpcomingPayment& charge : next.upcoming)
@@ -159,7 +158,6 @@ SubscriptionParts subscriptionParts(const SubscriptionList& subscriptions, QDate
 {
     SubscriptionParts parts;
     parts.today = today;
-    parts.count = subscriptions.size();
     parts.live.reserve(subscriptions.size());
     for (const Subscription& subscription : subscriptions)
         parts.live.push_back(isLive(subscription));
@@ -191,7 +189,7 @@ SubscriptionFigures subscriptionFigures(
 SubscriptionFigures subscriptionFigures(
     const SubscriptionList& subscriptions, const Settings& settings, SubscriptionParts parts)
 {
-    Q_ASSERT(parts.count == subscriptions.size());
+    Q_ASSERT(qsizetype(parts.live.size()) == subscriptions.size());
     SubscriptionFigures partial;
     DashboardFigures& figures = partial.figures;
     const QDate today = parts.today;

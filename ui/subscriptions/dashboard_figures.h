@@ -99,8 +99,7 @@ struct SubscriptionParts {
     };
 
     QDate today;
-    qsizetype count = 0; // subscriptions
-    std::vector<char> live;
+    std::vector<char> live; // one for each subscription
     QList<UpcomingPayment> upcoming; // by subscription, then date
     std::vector<Charge> projected; // likewise
     std::vector<PaymentInMonth> paid;
